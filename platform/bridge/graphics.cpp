@@ -1,0 +1,263 @@
+// The graphics operations: the machine does the work, the back-end answers detection and
+// opens the screen, and each call leaves one trace line.
+#include "platform/graphics.h"
+
+#include <string>
+
+#include "platform/bridge/session.h"
+#include "platform/bridge/trace.h"
+#include "platform/vga/errors.h"
+#include "platform/vga/text.h"
+
+using bridge::current;
+using bridge::Session;
+
+namespace {
+
+std::string args(std::initializer_list<int> values) {
+  std::string out;
+  for (int v : values) out += " " + std::to_string(v);
+  return out;
+}
+
+// Drawing needs graphics mode; outside it the call does nothing and graphresult says why.
+bool drawable(Session& s) {
+  if (s.ingraphics) return true;
+  s.error = grNoInitGraph;
+  return false;
+}
+
+}  // namespace
+
+void EGAVGA_driver() {}
+
+int registerbgidriver(void (*driver)()) {
+  Session& s = current();
+  int result = VGA;
+  if (driver == &EGAVGA_driver) {
+    s.driverregistered = true;
+  } else {
+    result = s.error = grInvalidDriver;
+  }
+  s.traceop([&] {
+    return std::string("registerbgidriver ") + (driver == &EGAVGA_driver ? "EGAVGA_driver" : "?") +
+           " -> " + std::to_string(result);
+  });
+  return result;
+}
+
+void detectgraph(int* graphdriver, int* graphmode) {
+  Session& s = current();
+  bridge::Detection found = s.backend.detect();
+  if (found.driver < 0) {
+    *graphdriver = grNotDetected;
+    *graphmode = 0;
+    s.error = grNotDetected;
+  } else {
+    *graphdriver = found.driver;
+    *graphmode = found.mode;
+  }
+  s.traceop([&] { return "detectgraph ->" + args({*graphdriver, *graphmode}); });
+}
+
+void initgraph(int* graphdriver, int* graphmode, const char* pathtodriver) {
+  Session& s = current();
+  s.traceop([&] {
+    return "initgraph" + args({*graphdriver, *graphmode}) + " " + bridge::quoted(pathtodriver);
+  });
+  int driver = *graphdriver;
+  int mode = *graphmode;
+  if (driver == DETECT) {
+    bridge::Detection found = s.backend.detect();
+    driver = found.driver < 0 ? grNotDetected : found.driver;
+    mode = found.mode;
+  }
+  int code = grOk;
+  if (driver < 0) {
+    code = grNotDetected;
+  } else if (driver != VGA) {
+    code = grInvalidDriver;  // only the VGA's 640 x 480 mode is emulated
+  } else if (mode != VGAHI) {
+    code = grInvalidMode;
+  } else if (!s.driverregistered) {
+    code = grFileNotFound;  // no driver files are ever loaded
+  } else {
+    bridge::Entry entry = s.backend.entergraphics();
+    code = entry.code < 0 ? entry.code : grOk;
+    if (code < 0) {
+      s.failcode = code;
+      s.failreason = entry.reason;
+    }
+  }
+  if (code < 0) {
+    s.error = code;
+    *graphdriver = code;
+    return;
+  }
+  s.ingraphics = true;
+  s.raster.reset();
+  s.error = grOk;
+  *graphdriver = driver;
+  *graphmode = mode;
+}
+
+void closegraph() {
+  Session& s = current();
+  s.traceop([] { return std::string("closegraph"); });
+  if (!s.ingraphics) return;
+  s.backend.leavegraphics();
+  s.ingraphics = false;
+  vga::resettext(s.text);
+}
+
+int graphresult() {
+  Session& s = current();
+  int result = s.error;
+  s.error = grOk;
+  s.traceop([&] { return "graphresult -> " + std::to_string(result); });
+  return result;
+}
+
+const char* grapherrormsg(int errorcode) {
+  Session& s = current();
+  const char* text = vga::errortext(errorcode);
+  if (errorcode == s.failcode && !s.failreason.empty()) {
+    s.failmessage = std::string(text) + ": " + s.failreason;
+    text = s.failmessage.c_str();
+  }
+  s.traceop([&] { return "grapherrormsg" + args({errorcode}) + " -> " + bridge::quoted(text); });
+  return text;
+}
+
+void setbkcolor(int color) {
+  Session& s = current();
+  s.traceop([&] { return "setbkcolor" + args({color}); });
+  if (drawable(s)) s.raster.state.bkcolour = color & 15;
+}
+
+void setcolor(int color) {
+  Session& s = current();
+  s.traceop([&] { return "setcolor" + args({color}); });
+  if (drawable(s)) s.raster.state.colour = color & 15;
+}
+
+void setlinestyle(int linestyle, unsigned upattern, int thickness) {
+  Session& s = current();
+  s.traceop([&] {
+    std::string style = linestyle == SOLID_LINE ? "SOLID_LINE" : std::to_string(linestyle);
+    std::string width = thickness == THICK_WIDTH  ? "THICK_WIDTH"
+                        : thickness == NORM_WIDTH ? "NORM_WIDTH"
+                                                  : std::to_string(thickness);
+    return "setlinestyle " + style + " " + std::to_string(upattern) + " " + width;
+  });
+  if (!drawable(s)) return;
+  if (linestyle != SOLID_LINE || (thickness != NORM_WIDTH && thickness != THICK_WIDTH)) {
+    s.error = grError;  // only solid lines, 1 or 3 pixels wide, are drawn
+    return;
+  }
+  s.raster.state.linestyle = linestyle;
+  s.raster.state.linepattern = upattern;
+  s.raster.state.thickness = thickness;
+}
+
+void setfillstyle(int pattern, int color) {
+  Session& s = current();
+  s.traceop([&] {
+    std::string name = pattern == SOLID_FILL   ? "SOLID_FILL"
+                       : pattern == EMPTY_FILL ? "EMPTY_FILL"
+                                               : std::to_string(pattern);
+    return "setfillstyle " + name + args({color});
+  });
+  if (!drawable(s)) return;
+  if (pattern != SOLID_FILL && pattern != EMPTY_FILL) {
+    s.error = grError;
+    return;
+  }
+  s.raster.state.fillstyle = pattern;
+  s.raster.state.fillcolour = color & 15;
+}
+
+void setviewport(int left, int top, int right, int bottom, int clip) {
+  Session& s = current();
+  s.traceop([&] { return "setviewport" + args({left, top, right, bottom, clip}); });
+  if (!drawable(s)) return;
+  if (left < 0 || top < 0 || right >= vga::screenwidth || bottom >= vga::screenheight ||
+      left > right || top > bottom) {
+    s.error = grError;
+    return;
+  }
+  s.raster.state.viewport = vga::Viewport{left, top, right, bottom, clip != 0};
+}
+
+void cleardevice() {
+  Session& s = current();
+  s.traceop([] { return std::string("cleardevice"); });
+  if (drawable(s)) s.raster.cleardevice();
+}
+
+void clearviewport() {
+  Session& s = current();
+  s.traceop([] { return std::string("clearviewport"); });
+  if (drawable(s)) s.raster.clearviewport();
+}
+
+void line(int x1, int y1, int x2, int y2) {
+  Session& s = current();
+  s.traceop([&] { return "line" + args({x1, y1, x2, y2}); });
+  if (drawable(s)) s.raster.line(x1, y1, x2, y2);
+}
+
+void circle(int x, int y, int radius) {
+  Session& s = current();
+  s.traceop([&] { return "circle" + args({x, y, radius}); });
+  if (drawable(s)) s.raster.circle(x, y, radius);
+}
+
+void bar(int left, int top, int right, int bottom) {
+  Session& s = current();
+  s.traceop([&] { return "bar" + args({left, top, right, bottom}); });
+  if (drawable(s)) s.raster.bar(left, top, right, bottom);
+}
+
+void rectangle(int left, int top, int right, int bottom) {
+  Session& s = current();
+  s.traceop([&] { return "rectangle" + args({left, top, right, bottom}); });
+  if (drawable(s)) s.raster.rectangle(left, top, right, bottom);
+}
+
+void outtextxy(int x, int y, const char* textstring) {
+  Session& s = current();
+  s.traceop([&] { return "outtextxy" + args({x, y}) + " " + bridge::quoted(textstring); });
+  if (drawable(s)) vga::outtextxy(s.raster, x, y, textstring);
+}
+
+unsigned imagesize(int left, int top, int right, int bottom) {
+  Session& s = current();
+  unsigned size = vga::Raster::imagesize(left, top, right, bottom);
+  s.traceop([&] {
+    return "imagesize" + args({left, top, right, bottom}) + " -> " + std::to_string(size);
+  });
+  return size;
+}
+
+void getimage(int left, int top, int right, int bottom, void* bitmap) {
+  Session& s = current();
+  s.traceop([&] {
+    return "getimage" + args({left, top, right, bottom}) + " " + s.buffername(bitmap);
+  });
+  if (drawable(s)) s.raster.getimage(left, top, right, bottom, bitmap);
+}
+
+void putimage(int left, int top, const void* bitmap, int op) {
+  Session& s = current();
+  s.traceop([&] {
+    return "putimage" + args({left, top}) + " " + s.buffername(bitmap) + " " +
+           (op == COPY_PUT ? std::string("COPY_PUT") : std::to_string(op));
+  });
+  if (!drawable(s)) return;
+  if (op != COPY_PUT) {
+    s.error = grError;  // only copying is supported
+    return;
+  }
+  s.raster.putimage(left, top, bitmap);
+}

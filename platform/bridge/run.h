@@ -1,0 +1,17 @@
+// Runs the program's entry routine on the emulated machine with a back-end.
+#pragma once
+
+#include "platform/bridge/backend.h"
+
+namespace bridge {
+
+struct Outcome {
+  enum Kind { returned, exited, stopped } kind = returned;
+  int status = 0;  // the exit status: 0 after a return, the program's after exit
+};
+
+// One run from a fresh machine: new screen, graphics state, text mode and heap. The heap
+// blocks the program obtained are released when the run ends.
+Outcome run(Backend& backend, void (*entry)());
+
+}  // namespace bridge

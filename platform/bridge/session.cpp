@@ -1,0 +1,47 @@
+#include "platform/bridge/session.h"
+
+#include <cassert>
+#include <cstdio>
+
+#include "platform/bridge/run.h"
+
+namespace bridge {
+
+namespace {
+Session* active = nullptr;
+}
+
+Session& current() {
+  assert(active != nullptr && "platform operation called outside bridge::run");
+  return *active;
+}
+
+std::string Session::buffername(const void* block) const {
+  if (block == nullptr) return "null";
+  for (std::size_t i = 0; i < heap.size(); ++i) {
+    if (heap[i].get() == block) return "buf" + std::to_string(i + 1);
+  }
+  char address[32];
+  std::snprintf(address, sizeof address, "%p", block);
+  return address;
+}
+
+Outcome run(Backend& backend, void (*entry)()) {
+  auto session = std::make_unique<Session>(backend);
+  active = session.get();
+  Outcome outcome;
+  try {
+    entry();
+  } catch (const ExitRun& exit) {
+    outcome = Outcome{Outcome::exited, exit.status};
+  } catch (const StopRun&) {
+    outcome = Outcome{Outcome::stopped, 0};
+  } catch (...) {
+    active = nullptr;
+    throw;
+  }
+  active = nullptr;
+  return outcome;
+}
+
+}  // namespace bridge

@@ -1,0 +1,50 @@
+// The state of one run: the emulated machine, its heap, and the back-end it is shown
+// through. The platform operations the program calls all work on the current session.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/bridge/backend.h"
+#include "platform/vga/raster.h"
+#include "platform/vga/screen.h"
+#include "platform/vga/textmode.h"
+
+namespace bridge {
+
+struct Session {
+  explicit Session(Backend& backend) : backend(backend) { vga::resettext(text); }
+
+  Backend& backend;
+  vga::Screen screen;
+  vga::Raster raster{screen};
+  vga::TextScreen text;
+  bool ingraphics = false;
+  bool driverregistered = false;
+  int error = 0;            // what graphresult reports next
+  int failcode = 0;         // the code of the last failed entry into graphics
+  std::string failreason;   // and the back-end's reason for it
+  std::string failmessage;  // what grapherrormsg returns for that code
+  std::vector<std::unique_ptr<unsigned char[]>> heap;  // bufN is heap[N - 1]
+
+  Display display() const { return Display{ingraphics, &screen, &text}; }
+  // buf1 ... bufN for blocks of the heap, null for a null pointer, else the address.
+  std::string buffername(const void* block) const;
+  // Writes one trace line when the back-end keeps a trace.
+  template <typename Make>
+  void traceop(Make&& make) {
+    if (backend.tracing()) backend.trace(make());
+  }
+};
+
+// The session the program runs in now; run() sets it for the length of a run.
+Session& current();
+
+// How dos::exit leaves the program: caught by run().
+struct ExitRun {
+  int status;
+};
+
+}  // namespace bridge
