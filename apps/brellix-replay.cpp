@@ -1,0 +1,50 @@
+// brellix-replay: the program on the headless back-end, keys from the command line and
+// every screen it shows written to files.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "control/brellix.h"
+#include "platform/bridge/run.h"
+#include "platform/headless/backend.h"
+#include "platform/headless/files.h"
+#include "platform/headless/options.h"
+#include "platform/headless/recorder.h"
+
+namespace {
+
+// Exit statuses of the tool itself; otherwise it exits with the program's own.
+constexpr int badcommandline = 2;
+constexpr int keysranout = 3;
+constexpr int notwritten = 4;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  headless::Parsed parsed = headless::parseoptions(std::vector<std::string>(argv + 1, argv + argc));
+  if (parsed.help) {
+    std::fputs(headless::usage, stdout);
+    return 0;
+  }
+  if (!parsed.error.empty()) {
+    std::fprintf(stderr, "brellix-replay: %s (see --help)\n", parsed.error.c_str());
+    return badcommandline;
+  }
+  try {
+    headless::Backend backend(headless::Recorder::settings(parsed.options));
+    headless::Recorder recorder(parsed.options, backend);
+    bridge::Outcome outcome = bridge::run(backend, brellix);
+    recorder.finish();
+    if (outcome.kind == bridge::Outcome::stopped) {
+      std::fprintf(stderr,
+                   "brellix-replay: the key script ended while the program waited "
+                   "for a key (screen %d)\n",
+                   backend.waits() - 1);
+      return keysranout;
+    }
+    return outcome.status;
+  } catch (const headless::WriteError& error) {
+    std::fprintf(stderr, "brellix-replay: %s\n", error.what());
+    return notwritten;
+  }
+}

@@ -1,0 +1,72 @@
+#include "platform/headless/backend.h"
+
+#include <utility>
+
+namespace headless {
+
+Backend::Backend(Settings settings) : settings_(std::move(settings)) {}
+
+bridge::Detection Backend::detect() {
+  switch (settings_.adapter) {
+    case Adapter::vga:
+      return {9, 2};
+    case Adapter::ega:
+      return {3, 1};
+    case Adapter::none:
+      break;
+  }
+  return {-2, 0};
+}
+
+bridge::Entry Backend::entergraphics() {
+  // An empty reason: the graphics library's own text for the code.
+  return bridge::Entry{settings_.failinit < 0 ? settings_.failinit : 0, ""};
+}
+
+Shot& Backend::nextshot() {
+  switch (settings_.keep) {
+    case Keep::all:
+      return screens_.emplace_back();
+    case Keep::last:
+      if (screens_.empty()) screens_.emplace_back();
+      return screens_.back();
+    case Keep::none:
+      break;
+  }
+  if (!scratch_) scratch_ = std::make_unique<Shot>();
+  return *scratch_;
+}
+
+bridge::Keystroke Backend::waitkey(const bridge::Display& display) {
+  if (settings_.keep != Keep::none || onscreen) {
+    Shot& shot = nextshot();
+    shot.number = waits_;
+    shot.graphics = display.graphics;
+    if (display.graphics) {
+      shot.screen = *display.screen;
+    } else {
+      shot.text = *display.text;
+    }
+    if (onscreen) onscreen(shot);
+  }
+  ++waits_;
+  if (nextkey_ >= settings_.keys.size()) throw bridge::StopRun{};
+  return settings_.keys[nextkey_++];
+}
+
+void Backend::output(std::string_view text) {
+  output_ += text;
+  if (onoutput) onoutput(text);
+}
+
+bool Backend::allowallocation(std::size_t) {
+  ++allocations_;
+  return allocations_ != settings_.failalloc;
+}
+
+void Backend::trace(std::string_view line) {
+  if (settings_.trace) tracelines_.emplace_back(line);
+  if (ontrace) ontrace(line);
+}
+
+}  // namespace headless

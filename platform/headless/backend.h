@@ -1,0 +1,70 @@
+// The headless back-end: keys from a list, screens kept in memory (or handed on as they are
+// shown), standard output and the trace collected, failures of entering graphics and of
+// the heap on demand. Drive the program with it in-process:
+//
+//   headless::Backend backend({.keys = headless::keyscript("R Esc").keys});
+//   bridge::Outcome outcome = bridge::run(backend, brellix);
+//   const headless::Shot* last = backend.last();  // the screen at the last wait
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/bridge/backend.h"
+#include "platform/headless/settings.h"
+#include "platform/headless/shot.h"
+
+namespace headless {
+
+class Backend final : public bridge::Backend {
+ public:
+  explicit Backend(Settings settings);
+
+  // Called as things happen, when set: with the screen at every wait (before the run stops
+  // for want of keys), with every piece of standard output, with every trace line. An
+  // exception thrown from one ends the run and comes out of bridge::run.
+  std::function<void(const Shot&)> onscreen;
+  std::function<void(std::string_view)> onoutput;
+  std::function<void(std::string_view)> ontrace;
+
+  // The screens kept (Settings::keep): every wait's, in order, or only the last one's.
+  const std::vector<Shot>& screens() const { return screens_; }
+  // The screen at the last wait; null before the first wait, or when none are kept.
+  const Shot* last() const { return screens_.empty() ? nullptr : &screens_.back(); }
+  int waits() const { return waits_; }
+  // How many keys the program has taken so far.
+  std::size_t keysused() const { return nextkey_; }
+  // Everything the program wrote to standard output.
+  const std::string& output() const { return output_; }
+  // The trace lines, when Settings::trace asked for them.
+  const std::vector<std::string>& tracelines() const { return tracelines_; }
+
+  bridge::Detection detect() override;
+  bridge::Entry entergraphics() override;
+  void leavegraphics() override {}
+  // Keeps the screen, then hands over the next key, or throws bridge::StopRun when there is
+  // none left.
+  bridge::Keystroke waitkey(const bridge::Display& display) override;
+  void output(std::string_view text) override;
+  bool allowallocation(std::size_t size) override;
+  bool tracing() const override { return settings_.trace || ontrace != nullptr; }
+  void trace(std::string_view line) override;
+
+ private:
+  Shot& nextshot();
+
+  Settings settings_;
+  std::vector<Shot> screens_;
+  std::unique_ptr<Shot> scratch_;  // where a screen that isn't kept is taken, for onscreen
+  int waits_ = 0;
+  std::size_t nextkey_ = 0;
+  std::size_t allocations_ = 0;
+  std::string output_;
+  std::vector<std::string> tracelines_;
+};
+
+}  // namespace headless

@@ -1,0 +1,25 @@
+// Writing files that must not fail silently: every failure is a WriteError that says which
+// file and why.
+#pragma once
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace headless {
+
+struct WriteError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// Creates the directory and any missing parents; an existing directory is fine.
+void makedirectory(const std::filesystem::path& directory);
+
+// Creates or overwrites the file with exactly these bytes.
+void writefile(const std::filesystem::path& path, std::string_view bytes);
+
+// "cannot write PATH: REASON", the reason from errno when it has one.
+WriteError writefailure(const std::filesystem::path& path, int error);
+
+}  // namespace headless

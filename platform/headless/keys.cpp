@@ -1,0 +1,112 @@
+#include "platform/headless/keys.h"
+
+#include <array>
+#include <cstdint>
+#include <utility>
+
+namespace headless {
+
+namespace {
+
+using bridge::Keystroke;
+
+// Set-1 scan codes of the US keyboard for the printable characters 0x21-0x7E, in order.
+// A shifted character has the scan code of the key it is on.
+constexpr std::array<std::uint8_t, 94> printablescans{
+    0x02, 0x28, 0x04, 0x05, 0x06, 0x08, 0x28,                    // ! " # $ % & '
+    0x0A, 0x0B, 0x09, 0x0D, 0x33, 0x0C, 0x34, 0x35,              // ( ) * + , - . /
+    0x0B, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A,  // 0-9
+    0x27, 0x27, 0x33, 0x0D, 0x34, 0x35, 0x03,                    // : ; < = > ? @
+    0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,  // A-M
+    0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C,  // N-Z
+    0x1A, 0x2B, 0x1B, 0x07, 0x0C, 0x29,                                            // [ \ ] ^ _ `
+    0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,  // a-m
+    0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C,  // n-z
+    0x1A, 0x2B, 0x1B, 0x29,                                                        // { | } ~
+};
+static_assert(printablescans.size() == 0x7E - 0x21 + 1);
+
+struct Named {
+  std::string_view name;
+  Keystroke key;
+};
+
+constexpr std::array<Named, 41> namedkeys{{
+    {"Esc", {0x1B, 0x01}}, {"Enter", {0x0D, 0x1C}},     {"Space", {0x20, 0x39}},
+    {"Tab", {0x09, 0x0F}}, {"Backspace", {0x08, 0x0E}}, {"Up", {0, 0x48}},
+    {"Down", {0, 0x50}},   {"Left", {0, 0x4B}},         {"Right", {0, 0x4D}},
+    {"Home", {0, 0x47}},   {"End", {0, 0x4F}},          {"PgUp", {0, 0x49}},
+    {"PgDn", {0, 0x51}},   {"Ins", {0, 0x52}},          {"Del", {0, 0x53}},
+    {"F1", {0, 0x3B}},     {"F2", {0, 0x3C}},           {"F3", {0, 0x3D}},
+    {"F4", {0, 0x3E}},     {"F5", {0, 0x3F}},           {"F6", {0, 0x40}},
+    {"F7", {0, 0x41}},     {"F8", {0, 0x42}},           {"F9", {0, 0x43}},
+    {"F10", {0, 0x44}},    {"KP0", {'0', 0x52}},        {"KP1", {'1', 0x4F}},
+    {"KP2", {'2', 0x50}},  {"KP3", {'3', 0x51}},        {"KP4", {'4', 0x4B}},
+    {"KP5", {'5', 0x4C}},  {"KP6", {'6', 0x4D}},        {"KP7", {'7', 0x47}},
+    {"KP8", {'8', 0x48}},  {"KP9", {'9', 0x49}},        {"KP+", {'+', 0x4E}},
+    {"KP-", {'-', 0x4A}},  {"KP*", {'*', 0x37}},        {"KP/", {'/', 0x35}},
+    {"KP.", {'.', 0x53}},  {"KPEnter", {0x0D, 0x1C}},
+}};
+
+int hexdigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+std::optional<Keystroke> rawvalue(std::string_view token) {
+  if (token.size() != 6 || token[0] != '0' || (token[1] != 'x' && token[1] != 'X')) {
+    return std::nullopt;
+  }
+  unsigned value = 0;
+  for (char c : token.substr(2)) {
+    int digit = hexdigit(c);
+    if (digit < 0) return std::nullopt;
+    value = value * 16 + static_cast<unsigned>(digit);
+  }
+  return Keystroke{static_cast<std::uint8_t>(value & 0xFF), static_cast<std::uint8_t>(value >> 8)};
+}
+
+bool isseparator(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+}  // namespace
+
+std::optional<Keystroke> keytoken(std::string_view token) {
+  if (token.size() == 1) {
+    auto c = static_cast<unsigned char>(token[0]);
+    if (c < 0x21 || c > 0x7E) return std::nullopt;
+    return Keystroke{c, printablescans[c - 0x21]};
+  }
+  for (const Named& named : namedkeys) {
+    if (named.name == token) return named.key;
+  }
+  return rawvalue(token);
+}
+
+KeyScript keyscript(std::string_view script) {
+  KeyScript result;
+  std::size_t at = 0;
+  while (at < script.size()) {
+    if (isseparator(script[at])) {
+      ++at;
+      continue;
+    }
+    std::size_t end = at;
+    while (end < script.size() && !isseparator(script[end])) ++end;
+    std::string_view token = script.substr(at, end - at);
+    std::optional<Keystroke> key = keytoken(token);
+    if (!key) {
+      result.keys.clear();
+      result.bad = std::string(token);
+      return result;
+    }
+    result.keys.push_back(*key);
+    at = end;
+  }
+  return result;
+}
+
+}  // namespace headless

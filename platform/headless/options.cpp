@@ -1,0 +1,136 @@
+#include "platform/headless/options.h"
+
+#include <algorithm>
+#include <charconv>
+#include <limits>
+#include <set>
+#include <string_view>
+
+#include "platform/headless/keys.h"
+
+namespace headless {
+
+const char* const usage =
+    "Usage: brellix-replay --keys \"KEYS\" --out DIR [--screens all|last] [--trace FILE]\n"
+    "                      [--adapter vga|ega|none] [--fail-init CODE] [--fail-alloc N]\n"
+    "\n"
+    "Runs the test pattern program headless: keys come from KEYS, and the screen at every\n"
+    "wait for a key is written to DIR as NNNN.png (graphics, 640 x 480, indexed colour), or\n"
+    "NNNN.txt, NNNN.attr and NNNN.png (text mode), numbered from 0000.\n"
+    "\n"
+    "  --keys \"KEYS\"      keystrokes separated by spaces (default: none)\n"
+    "  --out DIR          where the screens go; created if missing (required)\n"
+    "  --screens last     write only the screen of the last wait (default: all)\n"
+    "  --trace FILE       write one line per platform operation the program calls\n"
+    "  --adapter A        detection finds vga (driver 9 mode 2), ega (3 1) or none\n"
+    "                     (default: vga)\n"
+    "  --fail-init CODE   entering graphics fails with the negative error code CODE\n"
+    "  --fail-alloc N     the N-th heap allocation (1-based) returns a null pointer\n"
+    "  --help             print this and exit\n"
+    "\n"
+    "Key tokens: a printable ASCII character (a R + - * 5 ...), with its US keyboard scan\n"
+    "code; Esc Enter Space Tab Backspace; Up Down Left Right Home End PgUp PgDn Ins Del;\n"
+    "F1 ... F10; KP0 ... KP9 KP+ KP- KP* KP/ KP. KPEnter (keypad, Num Lock on); 0xHHHH, the\n"
+    "raw AX value of the BIOS keyboard service (scan code in the high byte).\n"
+    "\n"
+    "Exit status: the program's own when it ends by itself; 2 for a bad command line; 3 when\n"
+    "the keys ran out while the program waited for one; 4 when a file could not be written.\n";
+
+namespace {
+
+// A whole decimal integer, optionally signed, that fits in T.
+template <typename T>
+bool wholenumber(std::string_view text, T& value) {
+  if (text.empty()) return false;
+  const char* first = text.data();
+  const char* last = first + text.size();
+  if (*first == '+') ++first;  // from_chars takes '-' but not '+'
+  auto [end, error] = std::from_chars(first, last, value);
+  return error == std::errc() && end == last && first != last;
+}
+
+std::string quote(std::string_view text) {
+  return "'" + std::string(text) + "'";
+}
+
+}  // namespace
+
+Parsed parseoptions(const std::vector<std::string>& arguments) {
+  Parsed parsed;
+  if (std::find(arguments.begin(), arguments.end(), "--help") != arguments.end()) {
+    parsed.help = true;
+    return parsed;
+  }
+  static const std::set<std::string_view> known{
+      "--keys", "--out", "--screens", "--trace", "--adapter", "--fail-init", "--fail-alloc"};
+  Options& options = parsed.options;
+  std::set<std::string> seen;
+  auto fail = [&](std::string message) {
+    parsed.error = std::move(message);
+    return parsed;
+  };
+
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    std::string name = arguments[i];
+    std::string value;
+    bool inlinevalue = false;
+    if (std::size_t equals = name.find('='); name.starts_with("--") && equals != name.npos) {
+      value = name.substr(equals + 1);
+      name.resize(equals);
+      inlinevalue = true;
+    }
+    if (!known.contains(name)) {
+      if (name.starts_with("-")) return fail("unknown option " + quote(arguments[i]));
+      return fail("unexpected argument " + quote(arguments[i]));
+    }
+    if (!seen.insert(name).second) return fail("option " + name + " given twice");
+    if (!inlinevalue) {
+      if (i + 1 >= arguments.size()) return fail("option " + name + " needs a value");
+      value = arguments[++i];
+    }
+
+    if (name == "--keys") {
+      KeyScript script = keyscript(value);
+      if (!script.bad.empty()) return fail("bad key token " + quote(script.bad) + " in --keys");
+      options.settings.keys = std::move(script.keys);
+    } else if (name == "--out") {
+      if (value.empty()) return fail("option --out needs a directory, not an empty name");
+      options.out = value;
+    } else if (name == "--screens") {
+      if (value != "all" && value != "last") {
+        return fail("bad value " + quote(value) + " for --screens (all or last)");
+      }
+      options.lastonly = value == "last";
+    } else if (name == "--trace") {
+      if (value.empty()) return fail("option --trace needs a file, not an empty name");
+      options.tracefile = value;
+    } else if (name == "--adapter") {
+      if (value == "vga") {
+        options.settings.adapter = Adapter::vga;
+      } else if (value == "ega") {
+        options.settings.adapter = Adapter::ega;
+      } else if (value == "none") {
+        options.settings.adapter = Adapter::none;
+      } else {
+        return fail("bad value " + quote(value) + " for --adapter (vga, ega or none)");
+      }
+    } else if (name == "--fail-init") {
+      int code = 0;
+      if (!wholenumber(value, code) || code >= 0) {
+        return fail("bad value " + quote(value) + " for --fail-init (a negative error code)");
+      }
+      options.settings.failinit = code;
+    } else if (name == "--fail-alloc") {
+      long long count = 0;
+      if (!wholenumber(value, count) || count < 1 ||
+          static_cast<unsigned long long>(count) > std::numeric_limits<std::size_t>::max()) {
+        return fail("bad value " + quote(value) + " for --fail-alloc (a count from 1)");
+      }
+      options.settings.failalloc = static_cast<std::size_t>(count);
+    }
+  }
+  if (options.out.empty()) return fail("option --out is required");
+  return parsed;
+}
+
+}  // namespace headless

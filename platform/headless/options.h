@@ -1,0 +1,30 @@
+// The command line of brellix-replay.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/headless/settings.h"
+
+namespace headless {
+
+struct Options {
+  Settings settings;      // keys, adapter and failures; keep and trace stay at their defaults
+  std::string out;        // directory of the screen files
+  bool lastonly = false;  // --screens last
+  std::string tracefile;  // empty: no trace
+};
+
+struct Parsed {
+  Options options;
+  bool help = false;  // --help: print the usage, run nothing
+  std::string error;  // one line naming the bad option, value or key token; empty when good
+};
+
+// The arguments after the program's name.
+Parsed parseoptions(const std::vector<std::string>& arguments);
+
+// The short form of the tool's contract that --help prints.
+extern const char* const usage;
+
+}  // namespace headless

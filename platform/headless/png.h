@@ -1,0 +1,14 @@
+// Pictures of colour numbers as indexed-colour PNG files with the 16 colours of the VGA's
+// default palette.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+
+namespace headless {
+
+// Writes width x height colour numbers (0-15, row by row from the top) as a PNG of bit depth
+// 4 whose palette entries are vga::palette; throws WriteError when the file can't be written.
+void writepng(const std::filesystem::path& path, int width, int height, const std::uint8_t* pixels);
+
+}  // namespace headless

@@ -1,0 +1,43 @@
+// What brellix-replay makes of a run: the screens in the output directory (every wait's as
+// it happens, or the last one's at the end), the trace in its file, and the program's
+// standard output on the tool's own, written through at once.
+#pragma once
+
+#include <cstdio>
+#include <filesystem>
+
+#include "platform/headless/backend.h"
+#include "platform/headless/options.h"
+
+namespace headless {
+
+class Recorder {
+ public:
+  // Creates the output directory and the trace file, and attaches to the back-end's sinks;
+  // throws WriteError when either can't be made. The back-end must outlive the recorder.
+  Recorder(const Options& options, Backend& backend);
+  ~Recorder();
+  Recorder(const Recorder&) = delete;
+  Recorder& operator=(const Recorder&) = delete;
+
+  // After the run: writes the last screen for --screens last, closes the trace, and
+  // throws WriteError for anything that could not be written.
+  void finish();
+
+  // The settings the back-end needs for these options: screens kept only for --screens
+  // last, and the trace handed on rather than kept.
+  static Settings settings(const Options& options);
+
+ private:
+  std::filesystem::path out_;
+  bool lastonly_;
+  Backend& backend_;
+  std::filesystem::path tracepath_;
+  std::FILE* tracefile_ = nullptr;
+  bool tracefailed_ = false;
+  int traceerror_ = 0;
+  bool outputfailed_ = false;
+  int outputerror_ = 0;
+};
+
+}  // namespace headless

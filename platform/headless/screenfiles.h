@@ -1,0 +1,25 @@
+// The files of one screen in the output directory, named by its wait's number (NNNN):
+// graphics NNNN.png; text mode NNNN.txt, NNNN.attr and NNNN.png.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "platform/headless/shot.h"
+#include "platform/vga/textmode.h"
+
+namespace headless {
+
+// The four-digit number the files of a wait are named by (more digits past 9999).
+std::string screenname(int number);
+
+// The characters of the cells as UTF-8: 25 lines of 80 characters, each ended by "\n".
+std::string textcharacters(const vga::TextScreen& text);
+// The attribute bytes of the cells: 25 lines of 160 uppercase hexadecimal digits, each
+// ended by "\n".
+std::string textattributes(const vga::TextScreen& text);
+
+// Writes the shot's files into the directory; throws WriteError when one can't be written.
+void writescreen(const std::filesystem::path& directory, const Shot& shot);
+
+}  // namespace headless

@@ -1,0 +1,28 @@
+// What the headless machine does for one run: the keys it is given, the adapter that
+// detection finds, the failures it produces on demand, and what it keeps of the run.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "platform/bridge/backend.h"
+
+namespace headless {
+
+// What display detection reports: a VGA (driver 9, mode 2), an EGA (driver 3, mode 1), or
+// no graphics hardware at all (a negative driver).
+enum class Adapter { vga, ega, none };
+
+// Which of the screens shown at the waits stay in memory.
+enum class Keep { all, last, none };
+
+struct Settings {
+  std::vector<bridge::Keystroke> keys{};  // delivered in order, one per wait
+  Adapter adapter = Adapter::vga;
+  int failinit = 0;           // negative: every entry into graphics fails with this code
+  std::size_t failalloc = 0;  // N >= 1: the N-th heap allocation (1-based) fails
+  bool trace = false;         // keep the trace lines in memory
+  Keep keep = Keep::all;
+};
+
+}  // namespace headless

@@ -1,0 +1,99 @@
+#include "platform/headless/keys.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using headless::keyscript;
+using headless::keytoken;
+
+struct TokenCase {
+  const char* token;
+  int character;
+  int scan;
+};
+
+// Each kind of token, with the characters of the shifted keys that share a scan code, and
+// the ends of every range.
+constexpr TokenCase tokencases[] = {
+    {"r", 0x72, 0x13},       {"R", 0x52, 0x13},         {"+", 0x2B, 0x0D},
+    {"=", 0x3D, 0x0D},       {"-", 0x2D, 0x0C},         {"_", 0x5F, 0x0C},
+    {"*", 0x2A, 0x09},       {"8", 0x38, 0x09},         {"0", 0x30, 0x0B},
+    {"1", 0x31, 0x02},       {"!", 0x21, 0x02},         {"~", 0x7E, 0x29},
+    {"a", 0x61, 0x1E},       {"z", 0x7A, 0x2C},         {"Q", 0x51, 0x10},
+    {"M", 0x4D, 0x32},       {"t", 0x74, 0x14},         {"f", 0x66, 0x21},
+    {"\"", 0x22, 0x28},      {"\\", 0x5C, 0x2B},        {"/", 0x2F, 0x35},
+    {"?", 0x3F, 0x35},       {"@", 0x40, 0x03},         {"^", 0x5E, 0x07},
+    {"Esc", 0x1B, 0x01},     {"Enter", 0x0D, 0x1C},     {"Space", 0x20, 0x39},
+    {"Tab", 0x09, 0x0F},     {"Backspace", 0x08, 0x0E}, {"Up", 0, 0x48},
+    {"Down", 0, 0x50},       {"Left", 0, 0x4B},         {"Right", 0, 0x4D},
+    {"Home", 0, 0x47},       {"End", 0, 0x4F},          {"PgUp", 0, 0x49},
+    {"PgDn", 0, 0x51},       {"Ins", 0, 0x52},          {"Del", 0, 0x53},
+    {"F1", 0, 0x3B},         {"F5", 0, 0x3F},           {"F10", 0, 0x44},
+    {"KP0", '0', 0x52},      {"KP1", '1', 0x4F},        {"KP2", '2', 0x50},
+    {"KP3", '3', 0x51},      {"KP4", '4', 0x4B},        {"KP5", '5', 0x4C},
+    {"KP6", '6', 0x4D},      {"KP7", '7', 0x47},        {"KP8", '8', 0x48},
+    {"KP9", '9', 0x49},      {"KP+", '+', 0x4E},        {"KP-", '-', 0x4A},
+    {"KP*", '*', 0x37},      {"KP/", '/', 0x35},        {"KP.", '.', 0x53},
+    {"KPEnter", 0x0D, 0x1C}, {"0x4838", 0x38, 0x48},    {"0x011B", 0x1B, 0x01},
+    {"0xffee", 0xEE, 0xFF},  {"0x0000", 0, 0},
+};
+
+TEST(KeyToken, GivesTheBiosPairOfEachKind) {
+  for (const TokenCase& c : tokencases) {
+    SCOPED_TRACE(c.token);
+    auto key = keytoken(c.token);
+    ASSERT_TRUE(key.has_value());
+    EXPECT_EQ(key->character, c.character);
+    EXPECT_EQ(key->scan, c.scan);
+  }
+}
+
+// Every printable character types itself, on a key of the main block (scan codes 0x02 to
+// 0x35), and a letter's two cases share their key.
+TEST(KeyToken, EveryPrintableCharacterTypesItselfOnTheMainBlock) {
+  for (int c = 0x21; c <= 0x7E; ++c) {
+    SCOPED_TRACE(c);
+    auto key = keytoken(std::string(1, static_cast<char>(c)));
+    ASSERT_TRUE(key.has_value());
+    EXPECT_EQ(key->character, c);
+    EXPECT_GE(key->scan, 0x02);
+    EXPECT_LE(key->scan, 0x35);
+    if (c >= 'a' && c <= 'z') {
+      EXPECT_EQ(key->scan, keytoken(std::string(1, static_cast<char>(c - 32)))->scan);
+    }
+  }
+}
+
+TEST(KeyToken, RefusesWhatIsNoKey) {
+  for (const char* token : {"", "esc", "ESC", "F11", "F0", "KP", "KP10", "KPenter", "ab", "0x",
+                            "0x48", "0x48380", "0xG838", "4838", "\x7F", "\x80", " "}) {
+    SCOPED_TRACE(token);
+    EXPECT_FALSE(keytoken(token).has_value());
+  }
+}
+
+TEST(KeyScript, SplitsOnRunsOfSpacesAndKeepsTheOrder) {
+  auto script = keyscript("  R  Up\tKP8 0x4838 -  Esc ");
+  EXPECT_EQ(script.bad, "");
+  ASSERT_EQ(script.keys.size(), 6u);
+  const int expected[][2] = {{'R', 0x13}, {0, 0x48},   {'8', 0x48},
+                             {'8', 0x48}, {'-', 0x0C}, {0x1B, 1}};
+  for (std::size_t i = 0; i < script.keys.size(); ++i) {
+    EXPECT_EQ(script.keys[i].character, expected[i][0]) << i;
+    EXPECT_EQ(script.keys[i].scan, expected[i][1]) << i;
+  }
+}
+
+TEST(KeyScript, EmptyHasNoKeysAndABadTokenIsNamed) {
+  EXPECT_TRUE(keyscript("").keys.empty());
+  EXPECT_TRUE(keyscript("   ").keys.empty());
+  EXPECT_EQ(keyscript("").bad, "");
+  auto script = keyscript("R Up Escape Esc");
+  EXPECT_EQ(script.bad, "Escape");
+  EXPECT_TRUE(script.keys.empty());
+}
+
+}  // namespace
