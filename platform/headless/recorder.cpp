@@ -1,7 +1,6 @@
 #include "platform/headless/recorder.h"
 
 #include <cerrno>
-#include <cstring>
 #include <string>
 
 #include "platform/headless/files.h"
