@@ -13,6 +13,14 @@ bool has(const std::vector<std::string>& lines, const std::string& line) {
   return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
+// The line `offset` places from the first one equal to `line`, or "none".
+std::string following(const std::vector<std::string>& lines, const std::string& line, int offset) {
+  const auto at = std::find(lines.begin(), lines.end(), line);
+  if (at == lines.end()) return "none";
+  const auto index = (at - lines.begin()) + offset;
+  return index >= 0 && index < static_cast<long>(lines.size()) ? lines[index] : "none";
+}
+
 // The x of every full-height vertical line and the y of every full-width horizontal one.
 struct Grid {
   std::vector<int> xs, ys;
@@ -109,10 +117,8 @@ TEST(CommandLoop, ResetRestoresEverything) {
   const std::vector<std::string> frame = r.segment(5);
   EXPECT_EQ(gridcolour(frame), "7");
   EXPECT_EQ(grid(frame).xs, multiples(10, 640, 639));
-  EXPECT_TRUE(has(frame, "setfillstyle SOLID_FILL 0"));  // the bar in its first order again
-  EXPECT_EQ(
-      frame[std::find(frame.begin(), frame.end(), "setfillstyle SOLID_FILL 0") - frame.begin() + 1],
-      "bar 113 340 137 370");
+  // The bar in its first order again: swatch 0 black.
+  EXPECT_EQ(following(frame, "bar 113 340 137 370", -1), "setfillstyle SOLID_FILL 0");
   EXPECT_TRUE(has(frame, "getimage 221 170 419 320 buf1"));
   EXPECT_TRUE(has(frame, "getimage 113 340 527 370 buf3"));
 }
@@ -153,16 +159,8 @@ TEST(CommandLoop, EscEndsWithoutAFrame) {
 
 TEST(CommandLoop, FlipReversesTheBarBothWays) {
   Record r = run({ch('F'), ch('f'), esc});
-  EXPECT_TRUE(has(r.segment(0), "setfillstyle SOLID_FILL 15"));
-  EXPECT_EQ(
-      r.segment(
-          0)[std::find(r.segment(0).begin(), r.segment(0).end(), "setfillstyle SOLID_FILL 15") -
-             r.segment(0).begin() + 1],
-      "bar 113 340 137 370");
-  const std::vector<std::string> back = r.segment(1);
-  EXPECT_EQ(
-      back[std::find(back.begin(), back.end(), "setfillstyle SOLID_FILL 0") - back.begin() + 1],
-      "bar 113 340 137 370");
+  EXPECT_EQ(following(r.segment(0), "bar 113 340 137 370", -1), "setfillstyle SOLID_FILL 15");
+  EXPECT_EQ(following(r.segment(1), "bar 113 340 137 370", -1), "setfillstyle SOLID_FILL 0");
 }
 
 }  // namespace
