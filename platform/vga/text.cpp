@@ -1,0 +1,61 @@
+#include "platform/vga/text.h"
+
+#include "platform/vga/fonts.h"
+
+namespace vga {
+
+void outtextxy(Raster& raster, int x, int y, const char* text) {
+  const int colour = raster.state.colour;
+  for (int cell = 0; text[cell]; ++cell) {
+    const auto& glyph = font8x8[static_cast<std::uint8_t>(text[cell])];
+    for (int row = 0; row < 8; ++row)
+      for (int column = 0; column < 8; ++column)
+        if (glyph[row] & (0x80 >> column)) raster.plot(x + 8 * cell + column, y + row, colour);
+  }
+}
+
+namespace {
+
+// The VGA refreshes the text mode 70 times a second; it blinks the cursor every 16 frames
+// and the characters with attribute bit 7 every 32.
+constexpr std::uint64_t framespersecond = 70;
+constexpr std::uint64_t cursorframes = 16, blinkframes = 32;
+constexpr int cellwidth = 8, cellheight = 16;
+constexpr int cursorfirstrow = 14, cursorlastrow = 15;
+
+bool onphase(std::uint32_t millis, std::uint64_t frames) {
+  const std::uint64_t frame = std::uint64_t{millis} * framespersecond / 1000;
+  return frame / frames % 2 == 0;
+}
+
+}  // namespace
+
+void rendertext(const TextScreen& text, std::uint32_t millis, TextPicture& picture) {
+  const bool blinkon = onphase(millis, blinkframes);
+  for (int row = 0; row < textrows; ++row) {
+    for (int column = 0; column < textcolumns; ++column) {
+      const Cell& cell = text.at(row, column);
+      const std::uint8_t foreground = cell.attribute & 0x0F;
+      const std::uint8_t background = cell.attribute >> 4 & 0x07;
+      const bool shown = !(cell.attribute & 0x80) || blinkon;
+      const auto& glyph = font8x16[cell.character];
+      for (int y = 0; y < cellheight; ++y) {
+        std::uint8_t* line = &picture[(row * cellheight + y) * textpixelwidth + column * cellwidth];
+        for (int x = 0; x < cellwidth; ++x)
+          line[x] = shown && (glyph[y] & (0x80 >> x)) ? foreground : background;
+      }
+    }
+  }
+
+  const bool cursorvisible = text.cursorrow >= 0 && text.cursorrow < textrows &&
+                             text.cursorcolumn >= 0 && text.cursorcolumn < textcolumns;
+  if (!cursorvisible || !onphase(millis, cursorframes)) return;
+  const std::uint8_t colour = text.at(text.cursorrow, text.cursorcolumn).attribute & 0x0F;
+  for (int y = cursorfirstrow; y <= cursorlastrow; ++y) {
+    std::uint8_t* line = &picture[(text.cursorrow * cellheight + y) * textpixelwidth +
+                                  text.cursorcolumn * cellwidth];
+    for (int x = 0; x < cellwidth; ++x) line[x] = colour;
+  }
+}
+
+}  // namespace vga
