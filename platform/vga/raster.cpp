@@ -41,6 +41,7 @@ Box normalised(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
 }
 
 constexpr Box wholescreen{0, 0, screenwidth - 1, screenheight - 1};
+constexpr std::size_t narrow = 4;
 
 // Where a drawing call may put pixels, and in which colour: screen coordinates throughout.
 struct Canvas {
@@ -57,9 +58,18 @@ struct Canvas {
     Box b = intersect(box, area);
     if (b.empty()) return;
     auto width = static_cast<std::size_t>(b.right - b.left + 1);
-    for (int64_t y = b.top; y <= b.bottom; ++y)
-      std::memset(&screen.pixels[static_cast<std::size_t>(y * screenwidth + b.left)], colour,
-                  width);
+    std::uint8_t* row = &screen.pixels[static_cast<std::size_t>(b.top * screenwidth + b.left)];
+    std::uint8_t* end = row + (b.bottom - b.top + 1) * screenwidth;
+    if (width <= narrow) {  // vertical lines: plain stores down the rows beat a call per row
+      for (; row < end; row += screenwidth) {
+        row[0] = colour;
+        if (width > 1) row[1] = colour;
+        if (width > 2) row[2] = colour;
+        if (width > 3) row[3] = colour;
+      }
+      return;
+    }
+    for (; row < end; row += screenwidth) std::memset(row, colour, width);
   }
 };
 
