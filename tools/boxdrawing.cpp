@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,32 @@ void setcolumns(Glyph& glyph, Run columns, int firsty, int lasty) {
     for (int x = columns.first; x <= columns.last; ++x) glyph[y] |= 0x80 >> x;
 }
 
+// What a cell edge must show for the arm leaving through it: rows on the left and right
+// edges, columns on the top and bottom ones, as a bit mask.
+std::uint32_t edgemask(const LineGeometry& geometry, Line arm, bool horizontal) {
+  switch (arm) {
+    case Line::none:
+      return 0;
+    case Line::single:
+      return mask(horizontal ? geometry.hsingle : geometry.vsingle);
+    case Line::dbl:
+      return horizontal ? mask(geometry.hupper) | mask(geometry.hlower)
+                        : mask(geometry.vleft) | mask(geometry.vright);
+  }
+  return 0;
+}
+
+// The rows or columns a glyph sets on each of its edges, as bit masks.
+struct Edges {
+  std::uint32_t left, right, top, bottom;
+};
+
+Edges edgesof(const Glyph& glyph, int width) {
+  const int last = static_cast<int>(glyph.size()) - 1;
+  return {columnmask(glyph, 0), columnmask(glyph, width - 1), rowmask(glyph, 0, width),
+          rowmask(glyph, last, width)};
+}
+
 }  // namespace
 
 Arms boxarms(std::uint8_t byte) {
@@ -108,25 +135,6 @@ LineGeometry LineGeometry::measure(const Glyph& horizontal, const Glyph& doubleh
   return geometry;
 }
 
-std::uint32_t edgemask(const LineGeometry& geometry, Line arm, bool horizontal) {
-  switch (arm) {
-    case Line::none:
-      return 0;
-    case Line::single:
-      return mask(horizontal ? geometry.hsingle : geometry.vsingle);
-    case Line::dbl:
-      return horizontal ? mask(geometry.hupper) | mask(geometry.hlower)
-                        : mask(geometry.vleft) | mask(geometry.vright);
-  }
-  return 0;
-}
-
-Edges edgesof(const Glyph& glyph, int width) {
-  const int last = static_cast<int>(glyph.size()) - 1;
-  return {columnmask(glyph, 0), columnmask(glyph, width - 1), rowmask(glyph, 0, width),
-          rowmask(glyph, last, width)};
-}
-
 bool joins(const Glyph& glyph, const LineGeometry& geometry, Arms arms) {
   const Edges edges = edgesof(glyph, geometry.width);
   return edges.left == edgemask(geometry, arms.left, true) &&
@@ -142,9 +150,8 @@ Glyph drawbox(const LineGeometry& g, Arms arms) {
   const bool left = arms.left != Line::none, rightarm = arms.right != Line::none;
   const bool up = arms.up != Line::none, down = arms.down != Line::none;
 
-  // A horizontal stroke from one side ends at the vertical line it meets: across a single
-  // line; at the near one of a double line where something lies beyond it on that side of
-  // the stroke, else at the far one.
+  // A stroke from one side runs to the line it meets: right across a single line, to the
+  // near or the far line of a double one as `stopnear` says.
   const auto horizontal = [&](bool fromleft, Run rows, bool stopnear) {
     if (along == Line::none) return setrows(glyph, rows, 0, right);
     const Run near = along == Line::single ? g.vsingle : fromleft ? g.vleft : g.vright;
@@ -170,9 +177,12 @@ Glyph drawbox(const LineGeometry& g, Arms arms) {
     const Line arm = fromleft ? arms.left : arms.right;
     const bool opposite = fromleft ? rightarm : left;
     if (arm == Line::single) {
-      // Through a double vertical it stops at the near line only when nothing goes on (╢ ╟).
+      // At a double vertical it stops short only where the line ends there (╢ ╟); at
+      // corners and crossings it reaches the far line (╖ ╫).
       horizontal(fromleft, g.hsingle, up && down && !opposite);
     } else if (arm == Line::dbl) {
+      // Each of the two strokes turns at the near line on its own side of the crossing
+      // when a line goes on there (the inner corners of ╬), else runs to the far one.
       horizontal(fromleft, g.hupper, up);
       horizontal(fromleft, g.hlower, down);
     }
@@ -181,7 +191,7 @@ Glyph drawbox(const LineGeometry& g, Arms arms) {
     const Line arm = fromtop ? arms.up : arms.down;
     const bool opposite = fromtop ? down : up;
     if (arm == Line::single) {
-      vertical(fromtop, g.vsingle, left && rightarm && !opposite);  // ╧ ╤
+      vertical(fromtop, g.vsingle, left && rightarm && !opposite);  // ╧ ╤ stop short
     } else if (arm == Line::dbl) {
       vertical(fromtop, g.vleft, left);
       vertical(fromtop, g.vright, rightarm);

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <stdexcept>
 
 #include "tools/psf.h"
 
@@ -35,16 +34,6 @@ struct LineGeometry {
   static LineGeometry measure(const Glyph& horizontal, const Glyph& doublehorizontal,
                               const Glyph& vertical, const Glyph& doublevertical);
 };
-
-// What a cell edge must show for the arm leaving through it: the rows on the left and
-// right edges, the columns on the top and bottom edges, as a bit mask.
-std::uint32_t edgemask(const LineGeometry& geometry, Line arm, bool horizontal);
-
-// The rows or columns a glyph sets on each of its edges, as bit masks.
-struct Edges {
-  std::uint32_t left, right, top, bottom;
-};
-Edges edgesof(const Glyph& glyph, int width);
 
 // True when the glyph's edges show exactly the lines its arms call for.
 bool joins(const Glyph& glyph, const LineGeometry& geometry, Arms arms);

@@ -37,7 +37,7 @@ std::optional<Glyph> ownglyph(const PsfFont& font, char32_t character) {
   const std::optional<int> index = font.glyphfor(character);
   if (!index) return std::nullopt;
   const Glyph& glyph = font.glyph(*index);
-  if (isblank(glyph)) return glyph;
+  if (isempty(glyph)) return glyph;
   for (char32_t listed : font.characters(*index)) {
     if (listed == character) return glyph;
     if (incodepage(listed)) return std::nullopt;
@@ -94,6 +94,8 @@ std::array<Choice, 256> pickglyphs(const std::vector<PsfFont>& fonts) {
     if (joins(choices[byte].glyph, geometry, arms)) continue;
     choices[byte] = {drawbox(geometry, arms),
                      "drawn: the font's glyph does not meet its neighbours"};
+    if (!joins(choices[byte].glyph, geometry, arms))
+      throw std::runtime_error("the lines of ─ ═ │ ║ lie too near the cell edges to draw with");
   }
   return choices;
 }

@@ -34,7 +34,7 @@ std::string basename(const std::string& path) {
 
 }  // namespace
 
-bool isblank(const Glyph& glyph) {
+bool isempty(const Glyph& glyph) {
   return std::all_of(glyph.begin(), glyph.end(), [](std::uint8_t row) { return row == 0; });
 }
 

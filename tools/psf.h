@@ -13,7 +13,7 @@ namespace fontgen {
 // One byte per row, the leftmost pixel in the top bit.
 using Glyph = std::vector<std::uint8_t>;
 
-bool isblank(const Glyph& glyph);
+bool isempty(const Glyph& glyph);
 
 class PsfFont {
  public:
