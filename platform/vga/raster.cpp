@@ -41,7 +41,7 @@ Box normalised(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
 }
 
 constexpr Box wholescreen{0, 0, screenwidth - 1, screenheight - 1};
-constexpr std::size_t narrow = 4;
+constexpr std::size_t narrow = 4;  // boxes up to this wide are filled without memset
 
 // Where a drawing call may put pixels, and in which colour: screen coordinates throughout.
 struct Canvas {
@@ -73,9 +73,9 @@ struct Canvas {
   }
 };
 
-// One pixel for every step along the major axis, from the end nearer the origin of that
-// axis, so a reversed line lands on the same pixels. The minor offset at step i is the
-// nearest to the ideal line, i * minor / major, with halves rounding away from that end.
+// One pixel for every step along the major axis, walked from the end with the smaller
+// coordinate on that axis, so a reversed line lands on the same pixels. The minor offset at step i
+// is the nearest to the ideal line, i * minor / major, with halves rounding away from that end.
 // Only the steps inside [lo, hi] on the major axis are walked; the first of them starts
 // from the exact error term the whole walk would have reached, so clipping keeps the slope.
 template <class Put>
