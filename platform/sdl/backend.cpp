@@ -1,0 +1,190 @@
+#include "platform/sdl/backend.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <string>
+
+#include "platform/graphics.h"
+#include "platform/sdl/startclock.h"
+
+namespace sdl {
+
+namespace {
+
+constexpr bridge::Keystroke esc{27, 0x01};
+
+// How long a printable key waits for the text the layout types for it before it takes the
+// US character of its place.
+constexpr Uint32 textwaitmillis = 50;
+
+// The text mode's picture changes when the VGA's cursor blink changes phase: every 16 of
+// its 70 frames a second (the characters' blink, every 32, falls on the same moments).
+Uint32 nextblink(Uint32 millis) {
+  const Uint64 phase = Uint64{millis} * 70 / 1000 / 16;
+  return static_cast<Uint32>(((phase + 1) * 16 * 1000 + 69) / 70);
+}
+
+// Starts SDL's video on a driver that shows something. When the user names none (in
+// SDL_VIDEODRIVER), SDL alone would fall back to drivers that draw into memory only; here
+// the ones that show pixels are tried in SDL's order, each where it can work: X11 and
+// Wayland when a session names its server, KMSDRM on a console.
+bool startvideo(std::string& reason) {
+  const char* chosen = SDL_getenv("SDL_VIDEODRIVER");
+  if (chosen != nullptr && *chosen != 0) {
+    if (SDL_Init(SDL_INIT_VIDEO) == 0) return true;
+    reason = SDL_GetError();
+    return false;
+  }
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const std::string name = SDL_GetVideoDriver(i);
+    if (name == "offscreen" || name == "dummy" || name == "evdev") continue;
+    if (name == "x11" && SDL_getenv("DISPLAY") == nullptr) continue;
+    if (name == "wayland" && SDL_getenv("WAYLAND_DISPLAY") == nullptr) continue;
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, name.c_str());
+    if (SDL_Init(SDL_INIT_VIDEO) == 0) return true;
+    reason += (reason.empty() ? "" : "; ") + name + ": " + SDL_GetError();
+  }
+  if (reason.empty()) reason = "no video driver can start";
+  return false;
+}
+
+}  // namespace
+
+Backend::Backend(Settings settings) : settings_(std::move(settings)) {
+  for (const std::string& complaint : settings_.complaints) {
+    std::fprintf(stderr, "brellix: %s\n", complaint.c_str());
+  }
+}
+
+Backend::~Backend() {
+  window_.close();
+  if (video_ == Video::ready) SDL_Quit();
+}
+
+bridge::Detection Backend::detect() {
+  if (video_ == Video::untried) {
+    // A person may work on another monitor while this one shows the pattern.
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    std::string reason;
+    if (startvideo(reason)) {
+      video_ = Video::ready;
+    } else {
+      std::fprintf(stderr, "brellix: no display can be opened: %s\n", reason.c_str());
+      video_ = Video::absent;
+    }
+  }
+  if (video_ == Video::ready) return {VGA, VGAHI};
+  return {grNotDetected, 0};
+}
+
+bridge::Entry Backend::entergraphics() {
+  if (ending_ || window_.isopen()) return {};
+  std::string reason;
+  if (!window_.open(settings_, reason)) return {grError, reason};
+  return {};
+}
+
+// The window stays open: the text mode shows in the same place.
+void Backend::leavegraphics() {}
+
+void Backend::output(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+}
+
+bridge::Keystroke Backend::waitkey(const bridge::Display& display) {
+  std::deque<bridge::Keystroke>& queue = keys_.queue();
+  drain();
+  if (!ending_ && queue.empty()) {
+    shown_ = display;
+    show();
+  }
+  while (!ending_ && queue.empty()) {
+    const Uint32 now = SDL_GetTicks();
+    int timeout = -1;  // the graphics screen never changes while the program waits
+    if (keys_.waiting()) {
+      timeout = static_cast<int>(textwaitmillis);
+    } else if (!display.graphics) {
+      timeout = static_cast<int>(nextblink(now) - now);
+    }
+    SDL_Event event;
+    const bool got =
+        timeout < 0 ? SDL_WaitEvent(&event) == 1 : SDL_WaitEventTimeout(&event, timeout) == 1;
+    if (got) {
+      handle(event);
+      drain();
+    } else if (keys_.waiting()) {
+      keys_.settle();
+    } else {
+      redraw_ = true;  // the cursor blinks
+    }
+    if (redraw_ && !ending_ && queue.empty()) show();
+  }
+  if (ending_) return esc;
+  const bridge::Keystroke key = queue.front();
+  queue.pop_front();
+  return key;
+}
+
+void Backend::drain() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) handle(event);
+}
+
+void Backend::handle(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:  // the window closed, or an interrupt or termination signal
+      ending_ = true;
+      window_.hide();
+      break;
+    case SDL_KEYDOWN: {
+      const SDL_Keysym& key = event.key.keysym;
+      const bool enter =
+          key.scancode == SDL_SCANCODE_RETURN || key.scancode == SDL_SCANCODE_KP_ENTER;
+      // The BIOS has no keystroke for Alt+Enter, so the translator drops it as well.
+      if (enter && (key.mod & KMOD_ALT) && !event.key.repeat) {
+        window_.togglefullscreen();
+        redraw_ = true;
+      }
+      keys_.take(event);
+      break;
+    }
+    case SDL_TEXTINPUT:
+      keys_.take(event);
+      break;
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+          redraw_ = true;
+          break;
+        default:
+          break;
+      }
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      redraw_ = true;
+      break;
+    default:
+      break;
+  }
+}
+
+void Backend::show() {
+  redraw_ = false;
+  if (!window_.isopen()) return;
+  window_.present(shown_, SDL_GetTicks());
+  if (presented_) return;
+  presented_ = true;
+  if (settings_.reportpresent) {
+    std::fprintf(stderr, "brellix: first frame presented %ld ms after start\n", millissincestart());
+  }
+  std::fprintf(stderr, "brellix: %s\n", window_.describe().c_str());
+}
+
+}  // namespace sdl

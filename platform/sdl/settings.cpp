@@ -1,0 +1,46 @@
+#include "platform/sdl/settings.h"
+
+#include <charconv>
+#include <cstring>
+
+namespace sdl {
+
+namespace {
+
+// "1" and "0" switch a setting on and off; an empty or unset variable leaves it off.
+bool flag(const char* name, const char* value, std::vector<std::string>& complaints) {
+  if (value == nullptr || *value == 0 || std::strcmp(value, "0") == 0) return false;
+  if (std::strcmp(value, "1") == 0) return true;
+  complaints.push_back(std::string(name) + "=" + value + " is not understood: use 1 or 0");
+  return false;
+}
+
+}  // namespace
+
+Settings readsettings(const std::function<const char*(const char*)>& lookup) {
+  Settings s;
+  s.window = flag("BRELLIX_WINDOW", lookup("BRELLIX_WINDOW"), s.complaints);
+  s.reportpresent = flag("BRELLIX_REPORT_PRESENT", lookup("BRELLIX_REPORT_PRESENT"), s.complaints);
+  if (const char* value = lookup("BRELLIX_DISPLAY"); value != nullptr && *value != 0) {
+    const char* end = value + std::strlen(value);
+    int number = 0;
+    auto [stop, error] = std::from_chars(value, end, number);
+    if (error == std::errc{} && stop == end && number >= 0) {
+      s.display = number;
+    } else {
+      s.complaints.push_back(std::string("BRELLIX_DISPLAY=") + value +
+                             " is not a display number: using the primary display, 0");
+    }
+  }
+  if (const char* value = lookup("BRELLIX_MODE"); value != nullptr && *value != 0) {
+    if (std::strcmp(value, "640x480") == 0) {
+      s.realmode = true;
+    } else {
+      s.complaints.push_back(std::string("BRELLIX_MODE=") + value +
+                             " is not a mode this program shows: only 640x480");
+    }
+  }
+  return s;
+}
+
+}  // namespace sdl

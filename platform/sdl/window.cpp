@@ -1,0 +1,219 @@
+#include "platform/sdl/window.h"
+
+#include <SDL.h>
+
+#include <array>
+#include <cstdio>
+
+#include "platform/sdl/geometry.h"
+#include "platform/sdl/windowmanager.h"
+#include "platform/vga/screen.h"
+
+namespace sdl {
+
+namespace {
+
+constexpr int windowwidth = vga::screenwidth, windowheight = vga::screenheight;
+
+constexpr std::array<Uint32, 16> argb = [] {
+  std::array<Uint32, 16> table{};
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    const vga::Rgb c = vga::palette[i];
+    table[i] = 0xFF000000u | Uint32{c.r} << 16 | Uint32{c.g} << 8 | Uint32{c.b};
+  }
+  return table;
+}();
+
+// Colour numbers into a streaming texture of the same size.
+void upload(SDL_Texture* texture, const std::uint8_t* colours, int width, int height) {
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return;
+  for (int y = 0; y < height; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<unsigned char*>(pixels) + y * pitch);
+    const std::uint8_t* from = colours + y * width;
+    for (int x = 0; x < width; ++x) row[x] = argb[from[x] & 15];
+  }
+  SDL_UnlockTexture(texture);
+}
+
+// A real 640 x 480 mode of the display, at 60 Hz where it offers that (the VGA's rate).
+bool findrealmode(int display, SDL_DisplayMode& found) {
+  bool any = false;
+  for (int i = 0, n = SDL_GetNumDisplayModes(display); i < n; ++i) {
+    SDL_DisplayMode mode;
+    if (SDL_GetDisplayMode(display, i, &mode) != 0) continue;
+    if (mode.w != windowwidth || mode.h != windowheight) continue;
+    if (!any || mode.refresh_rate == 60) found = mode;
+    any = true;
+  }
+  return any;
+}
+
+}  // namespace
+
+Window::~Window() {
+  close();
+}
+
+void Window::close() {
+  if (text_) SDL_DestroyTexture(text_);
+  if (graphics_) SDL_DestroyTexture(graphics_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  text_ = graphics_ = nullptr;
+  renderer_ = nullptr;
+  window_ = nullptr;
+}
+
+bool Window::open(const Settings& settings, std::string& reason) {
+  display_ = settings.display;
+  if (display_ >= SDL_GetNumVideoDisplays()) {
+    std::fprintf(stderr, "brellix: there is no display %d; using the primary display, 0\n",
+                 display_);
+    display_ = 0;
+  }
+  bool real = false;
+  if (settings.realmode) {
+    real = findrealmode(display_, realmode_);
+    if (!real) {
+      std::fprintf(stderr,
+                   "brellix: display %d offers no 640x480 mode; full screen on the desktop "
+                   "instead\n",
+                   display_);
+    }
+  }
+  fullscreenkind_ = real ? SDL_WINDOW_FULLSCREEN : SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_Rect bounds{0, 0, windowwidth, windowheight};
+  SDL_GetDisplayBounds(display_, &bounds);
+  // On X11 the software renderer draws straight into the X server's image of the window:
+  // no OpenGL to load, on any X server, local or remote.
+  const bool x11 = SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0;
+  const bool software = x11 && SDL_GetHint(SDL_HINT_RENDER_DRIVER) == nullptr;
+  if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // Scaling stays nearest-pixel whatever the renderer would choose.
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // Created hidden at the display's own size, so that it covers the display even where no
+  // window manager makes it full screen.
+  const Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
+  window_ = settings.window
+                ? SDL_CreateWindow("Brellix", SDL_WINDOWPOS_CENTERED_DISPLAY(display_),
+                                   SDL_WINDOWPOS_CENTERED_DISPLAY(display_), windowwidth,
+                                   windowheight, flags)
+                : SDL_CreateWindow("Brellix", bounds.x, bounds.y, bounds.w, bounds.h, flags);
+  if (window_ == nullptr) {
+    reason = SDL_GetError();
+    return false;
+  }
+  bare_ = barex11(window_);
+  if (real && SDL_SetWindowDisplayMode(window_, &realmode_) != 0) {
+    std::fprintf(stderr, "brellix: the 640x480 mode cannot be set (%s)\n", SDL_GetError());
+  }
+  if (!settings.window) setfullscreen(true);
+  renderer_ = SDL_CreateRenderer(window_, -1, software ? SDL_RENDERER_SOFTWARE : 0);
+  if (renderer_ == nullptr || !maketextures()) {
+    reason = SDL_GetError();
+    close();
+    return false;
+  }
+  SDL_ShowWindow(window_);
+  SDL_ShowCursor(SDL_DISABLE);
+  SDL_StartTextInput();
+  return true;
+}
+
+bool Window::maketextures() {
+  graphics_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                vga::screenwidth, vga::screenheight);
+  text_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                            vga::textpixelwidth, vga::textpixelheight);
+  if (graphics_ == nullptr || text_ == nullptr) return false;
+  SDL_SetTextureScaleMode(graphics_, SDL_ScaleModeNearest);
+  SDL_SetTextureScaleMode(text_, SDL_ScaleModeNearest);
+  return true;
+}
+
+void Window::present(const bridge::Display& display, std::uint32_t millis) {
+  if (renderer_ == nullptr) return;
+  SDL_Texture* texture = nullptr;
+  int width = 0, height = 0;
+  if (display.graphics) {
+    upload(graphics_, display.screen->pixels.data(), vga::screenwidth, vga::screenheight);
+    texture = graphics_;
+    width = vga::screenwidth;
+    height = vga::screenheight;
+  } else {
+    vga::rendertext(*display.text, millis, picture_);
+    upload(text_, picture_.data(), vga::textpixelwidth, vga::textpixelheight);
+    texture = text_;
+    width = vga::textpixelwidth;
+    height = vga::textpixelheight;
+  }
+  int outputwidth = 0, outputheight = 0;
+  SDL_GetRendererOutputSize(renderer_, &outputwidth, &outputheight);
+  const Placement p = place(outputwidth, outputheight, width, height);
+  const SDL_Rect target{p.x, p.y, p.width, p.height};
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, texture, nullptr, &target);
+  SDL_RenderPresent(renderer_);
+}
+
+void Window::togglefullscreen() {
+  if (window_ != nullptr) setfullscreen(!fullscreen_);
+}
+
+void Window::setfullscreen(bool on) {
+  fullscreen_ = on;
+  if (bare_ && fullscreenkind_ == SDL_WINDOW_FULLSCREEN_DESKTOP) {
+    // Nobody answers a request for full screen: the window takes the display's place.
+    SDL_Rect bounds{0, 0, windowwidth, windowheight};
+    SDL_GetDisplayBounds(display_, &bounds);
+    if (on) {
+      SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+      SDL_SetWindowSize(window_, bounds.w, bounds.h);
+    } else {
+      SDL_SetWindowSize(window_, windowwidth, windowheight);
+      SDL_SetWindowPosition(window_, bounds.x + (bounds.w - windowwidth) / 2,
+                            bounds.y + (bounds.h - windowheight) / 2);
+    }
+    return;
+  }
+  if (on) {
+    SDL_SetWindowFullscreen(window_, fullscreenkind_);
+  } else {
+    SDL_SetWindowFullscreen(window_, 0);
+    SDL_SetWindowSize(window_, windowwidth, windowheight);
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED_DISPLAY(display_),
+                          SDL_WINDOWPOS_CENTERED_DISPLAY(display_));
+  }
+}
+
+void Window::hide() {
+  if (window_ != nullptr) SDL_HideWindow(window_);
+}
+
+std::string Window::describe() {
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  SDL_DisplayMode mode{};
+  SDL_GetCurrentDisplayMode(display, &mode);
+  int outputwidth = 0, outputheight = 0;
+  SDL_GetRendererOutputSize(renderer_, &outputwidth, &outputheight);
+  const Placement p = place(outputwidth, outputheight, vga::screenwidth, vga::screenheight);
+  const char* name = SDL_GetDisplayName(display);
+  const char* how = !fullscreen_ ? "window"
+                    : fullscreenkind_ == SDL_WINDOW_FULLSCREEN_DESKTOP
+                        ? "full screen"
+                        : "full screen in its own mode";
+  char rate[32] = "an unknown refresh rate";
+  if (mode.refresh_rate > 0) std::snprintf(rate, sizeof rate, "%d Hz", mode.refresh_rate);
+  char line[256];
+  std::snprintf(line, sizeof line,
+                "display %d (%s): %dx%d at %s; %s, %dx%d pixels; scale %d, each VGA pixel %dx%d "
+                "physical pixels",
+                display, name ? name : "unnamed", mode.w, mode.h, rate, how, outputwidth,
+                outputheight, p.scale, p.scale, p.scale);
+  return line;
+}
+
+}  // namespace sdl

@@ -1,0 +1,54 @@
+// The SDL window the emulated VGA is shown in: full screen on the desktop, a real 640 x 480
+// display mode, or a window; the graphics screen or the text mode drawn into it at a whole
+// scale.
+#pragma once
+
+#include <SDL_render.h>
+#include <SDL_video.h>
+
+#include <string>
+
+#include "platform/bridge/backend.h"
+#include "platform/sdl/settings.h"
+#include "platform/vga/text.h"
+
+namespace sdl {
+
+class Window {
+ public:
+  Window() = default;
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+  ~Window();
+
+  // Opens the window as the settings ask; on failure, SDL's reason.
+  bool open(const Settings& settings, std::string& reason);
+  bool isopen() const { return window_ != nullptr; }
+  void close();
+
+  // Draws the display and puts it on the screen; `millis` times the text mode's blinking.
+  void present(const bridge::Display& display, std::uint32_t millis);
+  // Between full screen and a 640 x 480 window.
+  void togglefullscreen();
+  void hide();
+
+  // One line for a person: the display, its mode and refresh rate, and the scale.
+  std::string describe();
+
+ private:
+  bool maketextures();
+  void setfullscreen(bool on);
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* graphics_ = nullptr;
+  SDL_Texture* text_ = nullptr;
+  int display_ = 0;
+  bool fullscreen_ = false;
+  Uint32 fullscreenkind_ = SDL_WINDOW_FULLSCREEN_DESKTOP;  // or a real mode: SDL_WINDOW_FULLSCREEN
+  SDL_DisplayMode realmode_{};
+  bool bare_ = false;  // an X server without a window manager
+  vga::TextPicture picture_{};
+};
+
+}  // namespace sdl
