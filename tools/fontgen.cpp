@@ -22,26 +22,6 @@ struct Table {
   std::vector<fontgen::PsfFont> fonts;
 };
 
-std::string utf8(char32_t c) {
-  std::string out;
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | c >> 6);
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | c >> 12);
-    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | c >> 18);
-    out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return out;
-}
-
 // How a character is named in comments and the report: its byte and, when printable, itself.
 std::string label(int byte) {
   char hex[8];
@@ -49,7 +29,7 @@ std::string label(int byte) {
   const char32_t c = vga::cp437[byte];
   if (c == U'\\') return std::string(hex) + " backslash";  // no line comment may end in one
   const bool printable = c > U' ' && c != U'\u00A0';
-  return printable ? std::string(hex) + " " + utf8(c) : std::string(hex);
+  return printable ? std::string(hex) + " " + vga::utf8(c) : std::string(hex);
 }
 
 void writetable(std::ostream& out, const Table& table) {

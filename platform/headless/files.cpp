@@ -23,11 +23,12 @@ void makedirectory(const std::filesystem::path& directory) {
   }
 }
 
-void writefile(const std::filesystem::path& path, std::string_view bytes) {
+void writefile(const std::filesystem::path& path, const std::function<bool(std::FILE*)>& write) {
   errno = 0;
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) throw writefailure(path, errno);
-  bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  errno = 0;
+  bool written = write(file);
   int error = errno;
   // The data may only reach the disk, and a full disk only show, when the file is closed.
   if (std::fclose(file) != 0 && written) {
@@ -35,6 +36,12 @@ void writefile(const std::filesystem::path& path, std::string_view bytes) {
     error = errno;
   }
   if (!written) throw writefailure(path, error);
+}
+
+void writefile(const std::filesystem::path& path, std::string_view bytes) {
+  writefile(path, [&](std::FILE* file) {
+    return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  });
 }
 
 }  // namespace headless

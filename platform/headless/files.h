@@ -2,7 +2,9 @@
 // file and why.
 #pragma once
 
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -18,6 +20,10 @@ void makedirectory(const std::filesystem::path& directory);
 
 // Creates or overwrites the file with exactly these bytes.
 void writefile(const std::filesystem::path& path, std::string_view bytes);
+
+// Creates or overwrites the file with what `write` puts into it; `write` returns false when
+// it could not write everything.
+void writefile(const std::filesystem::path& path, const std::function<bool(std::FILE*)>& write);
 
 // "cannot write PATH: REASON", the reason from errno when it has one.
 WriteError writefailure(const std::filesystem::path& path, int error);

@@ -3,7 +3,6 @@
 #include <png.h>
 
 #include <array>
-#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <vector>
@@ -68,17 +67,9 @@ void writepng(const std::filesystem::path& path, int width, int height,
     colours[i] = png_color{vga::palette[i].r, vga::palette[i].g, vga::palette[i].b};
   }
   std::vector<png_byte> row((static_cast<std::size_t>(width) + 1) / 2);
-  errno = 0;
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) throw writefailure(path, errno);
-  errno = 0;
-  bool written = encode(file, width, height, pixels, colours.data(), row.data());
-  int error = errno;
-  if (std::fclose(file) != 0 && written) {
-    written = false;
-    error = errno;
-  }
-  if (!written) throw writefailure(path, error);
+  writefile(path, [&](std::FILE* file) {
+    return encode(file, width, height, pixels, colours.data(), row.data());
+  });
 }
 
 }  // namespace headless

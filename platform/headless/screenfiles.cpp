@@ -10,28 +10,6 @@
 
 namespace headless {
 
-namespace {
-
-void appendutf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | c >> 6);
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | c >> 12);
-    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | c >> 18);
-    out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
-}  // namespace
-
 std::string screenname(int number) {
   char name[16];
   std::snprintf(name, sizeof name, "%04d", number);
@@ -42,7 +20,7 @@ std::string textcharacters(const vga::TextScreen& text) {
   std::string out;
   for (int row = 0; row < vga::textrows; ++row) {
     for (int column = 0; column < vga::textcolumns; ++column) {
-      appendutf8(out, vga::cp437[text.at(row, column).character]);
+      out += vga::utf8(vga::cp437[text.at(row, column).character]);
     }
     out += '\n';
   }

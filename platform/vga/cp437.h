@@ -3,9 +3,13 @@
 #pragma once
 
 #include <array>
+#include <string>
 
 namespace vga {
 
 extern const std::array<char32_t, 256> cp437;
+
+// A character as UTF-8 bytes.
+std::string utf8(char32_t c);
 
 }  // namespace vga
