@@ -1,0 +1,46 @@
+#include "platform/sdl/geometry.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+namespace {
+
+struct Case {
+  int outputwidth, outputheight, picturewidth, pictureheight;
+  sdl::Placement expected;
+};
+
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.picturewidth << "x" << c.pictureheight << " on " << c.outputwidth << "x"
+      << c.outputheight;
+}
+
+class Place : public testing::TestWithParam<Case> {};
+
+TEST_P(Place, WholeScaleCentred) {
+  const Case& c = GetParam();
+  const sdl::Placement p =
+      sdl::place(c.outputwidth, c.outputheight, c.picturewidth, c.pictureheight);
+  EXPECT_EQ(p.scale, c.expected.scale);
+  EXPECT_EQ(p.x, c.expected.x);
+  EXPECT_EQ(p.y, c.expected.y);
+  EXPECT_EQ(p.width, c.expected.width);
+  EXPECT_EQ(p.height, c.expected.height);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, Place,
+    testing::Values(
+        // x, y, width, height, scale
+        Case{640, 480, 640, 480, {0, 0, 640, 480, 1}},
+        Case{1920, 1080, 640, 480, {320, 60, 1280, 960, 2}},    // the height limits
+        Case{3840, 2160, 640, 480, {640, 120, 2560, 1920, 4}},  // HiDPI: physical pixels
+        Case{1280, 2000, 640, 480, {0, 520, 1280, 960, 2}},     // the width limits
+        Case{1279, 959, 640, 480, {319, 239, 640, 480, 1}},     // one pixel short of 2
+        Case{641, 481, 640, 480, {0, 0, 640, 480, 1}},          // odd leftover goes right
+        Case{600, 400, 640, 480, {-20, -40, 640, 480, 1}},      // too small: cut, centred
+        Case{640, 480, 640, 400, {0, 40, 640, 400, 1}},         // the text mode
+        Case{1920, 1200, 640, 400, {0, 0, 1920, 1200, 3}}));
+
+}  // namespace

@@ -1,0 +1,60 @@
+#include "platform/sdl/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+namespace {
+
+sdl::Settings read(const std::map<std::string, std::string>& environment) {
+  return sdl::readsettings([&](const char* name) -> const char* {
+    auto found = environment.find(name);
+    return found == environment.end() ? nullptr : found->second.c_str();
+  });
+}
+
+TEST(Settings, DefaultsAreFullScreenOnThePrimaryDisplay) {
+  const sdl::Settings s = read({});
+  EXPECT_FALSE(s.window);
+  EXPECT_EQ(s.display, 0);
+  EXPECT_FALSE(s.realmode);
+  EXPECT_FALSE(s.reportpresent);
+  EXPECT_TRUE(s.complaints.empty());
+}
+
+TEST(Settings, EachVariableSetsItsSetting) {
+  const sdl::Settings s = read({{"BRELLIX_WINDOW", "1"},
+                                {"BRELLIX_DISPLAY", "2"},
+                                {"BRELLIX_MODE", "640x480"},
+                                {"BRELLIX_REPORT_PRESENT", "1"}});
+  EXPECT_TRUE(s.window);
+  EXPECT_EQ(s.display, 2);
+  EXPECT_TRUE(s.realmode);
+  EXPECT_TRUE(s.reportpresent);
+  EXPECT_TRUE(s.complaints.empty());
+}
+
+// A value that is not understood is said on standard error and leaves the default.
+TEST(Settings, BadValuesAreNamedAndIgnored) {
+  const sdl::Settings s = read({{"BRELLIX_WINDOW", "yes"},
+                                {"BRELLIX_DISPLAY", "1x"},
+                                {"BRELLIX_MODE", "800x600"},
+                                {"BRELLIX_REPORT_PRESENT", "0"}});
+  EXPECT_FALSE(s.window);
+  EXPECT_EQ(s.display, 0);
+  EXPECT_FALSE(s.realmode);
+  EXPECT_FALSE(s.reportpresent);
+  ASSERT_EQ(s.complaints.size(), 3u);
+  EXPECT_NE(s.complaints[0].find("BRELLIX_WINDOW=yes"), std::string::npos);
+  EXPECT_NE(s.complaints[1].find("BRELLIX_DISPLAY=1x"), std::string::npos);
+  EXPECT_NE(s.complaints[2].find("BRELLIX_MODE=800x600"), std::string::npos);
+}
+
+TEST(Settings, NegativeDisplayIsRefused) {
+  const sdl::Settings s = read({{"BRELLIX_DISPLAY", "-1"}});
+  EXPECT_EQ(s.display, 0);
+  EXPECT_EQ(s.complaints.size(), 1u);
+}
+
+}  // namespace
