@@ -385,6 +385,34 @@ TEST(Brellix, AltEnterSwitchesToAWindowAndBack) {
   EXPECT_EQ(run.process->wait(10s), 0);
 }
 
+// What another window covered is drawn again from the last screen, without the program.
+TEST(Brellix, RedrawsWhatAnotherWindowCovered) {
+  const Image pattern = onscreen(replay("").frames.at(0));
+  XServer x(640, 480);
+  Running run(x);
+  expectscreen(x, pattern, "before");
+  const unsigned long cover = x.cover(100, 100, 300, 200);
+  Image covered = pattern;
+  for (int y = 100; y < 300; ++y) {
+    for (int px = 100; px < 400; ++px) covered.pixels[y * 640 + px] = 0xFFFFFF;
+  }
+  expectscreen(x, covered, "covered");
+  x.uncover(cover);
+  expectscreen(x, pattern, "uncovered");
+  xdotool(x, {"key", "Escape"});
+  EXPECT_EQ(run.process->wait(10s), 0);
+}
+
+// A display on which no window can be opened (no renderer for 256 colours): the program's
+// own error message carries SDL's reason.
+TEST(Brellix, WindowThatCannotOpenIsAGraphicsError) {
+  XServer x(640, 480, 8);
+  Running run(x);
+  EXPECT_EQ(run.process->wait(20s), 1);
+  EXPECT_TRUE(std::regex_match(run.out(), std::regex(R"(\n\*\*\* Error: Graphics error: .+\.\n)")))
+      << run.out();
+}
+
 // Without any display the program says it found no VGA, and nothing else on standard
 // output; SDL's reason goes to standard error.
 struct Headless {

@@ -34,12 +34,13 @@ std::string displaynumber(int fd, std::chrono::milliseconds limit) {
 
 }  // namespace
 
-XServer::XServer(int width, int height) : width_(width), height_(height) {
+XServer::XServer(int width, int height, int depth) : width_(width), height_(height) {
   int pipe[2];
   if (::pipe(pipe) != 0) throw std::runtime_error("no pipe for Xvfb");
   fcntl(pipe[0], F_SETFD, FD_CLOEXEC);
   // The write end becomes the server's descriptor 3 through the shell's redirection.
-  const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+  const std::string screen =
+      std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth);
   const std::string command = "exec Xvfb -displayfd 3 -screen 0 " + screen +
                               " -nolisten tcp -noreset 3>&" + std::to_string(pipe[1]);
   server_ =
@@ -99,6 +100,25 @@ bool XServer::closewindow(const std::string& title) {
   XSendEvent(display_, found, False, NoEventMask, &event);
   XFlush(display_);
   return true;
+}
+
+unsigned long XServer::cover(int x, int y, int width, int height) {
+  const int screen = DefaultScreen(display_);
+  XSetWindowAttributes attributes{};
+  attributes.background_pixel = WhitePixel(display_, screen);
+  attributes.override_redirect = True;
+  const Window window =
+      XCreateWindow(display_, DefaultRootWindow(display_), x, y, static_cast<unsigned>(width),
+                    static_cast<unsigned>(height), 0, CopyFromParent, InputOutput, CopyFromParent,
+                    CWBackPixel | CWOverrideRedirect, &attributes);
+  XMapRaised(display_, window);
+  XSync(display_, False);
+  return window;
+}
+
+void XServer::uncover(unsigned long window) {
+  XDestroyWindow(display_, window);
+  XSync(display_, False);
 }
 
 }  // namespace e2e

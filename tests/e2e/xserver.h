@@ -15,7 +15,7 @@ namespace e2e {
 
 class XServer {
  public:
-  XServer(int width, int height);
+  XServer(int width, int height, int depth = 24);
   ~XServer();
   XServer(const XServer&) = delete;
   XServer& operator=(const XServer&) = delete;
@@ -27,6 +27,10 @@ class XServer {
   Image grab();
   // Sends WM_DELETE_WINDOW to the top-level window with this title; false if none.
   bool closewindow(const std::string& title);
+  // A white window of another client over part of the screen, and its removal, which
+  // leaves the windows under it to draw that part again.
+  unsigned long cover(int x, int y, int width, int height);
+  void uncover(unsigned long window);
 
  private:
   int width_, height_;
