@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -100,11 +101,13 @@ bridge::Keystroke Backend::waitkey(const bridge::Display& display) {
     shown_ = display;
     show();
   }
+  Uint32 textdeadline = 0;  // a printable key that waits for its text waits this long
   while (!ending_ && queue.empty()) {
     const Uint32 now = SDL_GetTicks();
     int timeout = -1;  // the graphics screen never changes while the program waits
     if (keys_.waiting()) {
-      timeout = static_cast<int>(textwaitmillis);
+      if (textdeadline == 0) textdeadline = now + textwaitmillis;
+      timeout = static_cast<int>(textdeadline - std::min(now, textdeadline));
     } else if (!display.graphics) {
       timeout = static_cast<int>(nextblink(now) - now);
     }
@@ -114,11 +117,11 @@ bridge::Keystroke Backend::waitkey(const bridge::Display& display) {
     if (got) {
       handle(event);
       drain();
-    } else if (keys_.waiting()) {
-      keys_.settle();
-    } else {
+    } else if (!keys_.waiting() && !display.graphics) {
       redraw_ = true;  // the cursor blinks
     }
+    if (keys_.waiting() && SDL_TICKS_PASSED(SDL_GetTicks(), textdeadline)) keys_.settle();
+    if (!keys_.waiting()) textdeadline = 0;
     if (redraw_ && !ending_ && queue.empty()) show();
   }
   if (ending_) return esc;
