@@ -8,6 +8,7 @@
 
 #include "platform/graphics.h"
 #include "platform/sdl/startclock.h"
+#include "platform/vga/text.h"
 
 namespace sdl {
 
@@ -18,13 +19,6 @@ constexpr bridge::Keystroke esc{27, 0x01};
 // How long a printable key waits for the text the layout types for it before it takes the
 // US character of its place.
 constexpr Uint32 textwaitmillis = 50;
-
-// The text mode's picture changes when the VGA's cursor blink changes phase: every 16 of
-// its 70 frames a second (the characters' blink, every 32, falls on the same moments).
-Uint32 nextblink(Uint32 millis) {
-  const Uint64 phase = Uint64{millis} * 70 / 1000 / 16;
-  return static_cast<Uint32>(((phase + 1) * 16 * 1000 + 69) / 70);
-}
 
 // Starts SDL's video on a driver that shows something. When the user names none (in
 // SDL_VIDEODRIVER), SDL alone would fall back to drivers that draw into memory only; here
@@ -109,7 +103,7 @@ bridge::Keystroke Backend::waitkey(const bridge::Display& display) {
       if (textdeadline == 0) textdeadline = now + textwaitmillis;
       timeout = static_cast<int>(textdeadline - std::min(now, textdeadline));
     } else if (!display.graphics) {
-      timeout = static_cast<int>(nextblink(now) - now);
+      timeout = static_cast<int>(vga::nextblink(now) - now);
     }
     SDL_Event event;
     const bool got =

@@ -30,6 +30,13 @@ bool onphase(std::uint32_t millis, std::uint64_t frames) {
 
 }  // namespace
 
+std::uint32_t nextblink(std::uint32_t millis) {
+  const std::uint64_t phase = std::uint64_t{millis} * framespersecond / 1000 / cursorframes;
+  // The first whole millisecond whose frame lies in the next phase.
+  const std::uint64_t frame = (phase + 1) * cursorframes;
+  return static_cast<std::uint32_t>((frame * 1000 + framespersecond - 1) / framespersecond);
+}
+
 void rendertext(const TextScreen& text, std::uint32_t millis, TextPicture& picture) {
   const bool blinkon = onphase(millis, blinkframes);
   for (int row = 0; row < textrows; ++row) {

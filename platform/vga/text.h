@@ -22,4 +22,9 @@ using TextPicture = std::array<std::uint8_t, textpixelwidth * textpixelheight>;
 // blinking underline of the PC, visible when `millis` falls in the on half of its period.
 void rendertext(const TextScreen& text, std::uint32_t millis, TextPicture& picture);
 
+// The first moment after `millis` at which the picture's blinking changes phase: the
+// cursor's every 16 of the VGA's 70 frames a second (the characters' every 32 falls on the
+// same moments).
+std::uint32_t nextblink(std::uint32_t millis);
+
 }  // namespace vga

@@ -95,4 +95,20 @@ TEST_F(RenderTextTest, TheCursorIsABlinkingUnderline) {
   }
 }
 
+// A back-end that redraws the text mode at nextblink sees every change of the picture and
+// wakes for nothing else: the picture is the same up to it and differs at it.
+TEST_F(RenderTextTest, NextBlinkIsWhenThePictureChanges) {
+  text.at(0, 0) = {'B', 0x8F};  // blinking white
+  auto before = std::make_unique<vga::TextPicture>();
+  for (std::uint32_t millis : {0u, 1u, 228u, 229u, 500u, 913u, 60000u}) {
+    const std::uint32_t next = vga::nextblink(millis);
+    ASSERT_GT(next, millis);
+    vga::rendertext(text, millis, *before);
+    vga::rendertext(text, next - 1, *picture);
+    EXPECT_EQ(*before, *picture) << millis << " ms up to " << next - 1;
+    vga::rendertext(text, next, *picture);
+    EXPECT_NE(*before, *picture) << millis << " ms, then " << next;
+  }
+}
+
 }  // namespace
