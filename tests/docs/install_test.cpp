@@ -1,0 +1,111 @@
+// `cmake --install` of this build puts a working program under a prefix: the two binaries,
+// their manual pages, and a desktop entry whose command and icon are there too. The manual
+// pages format without a warning.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "tests/docs/documents.h"
+#include "tests/docs/process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class Installed : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    prefix = new docs::ScratchDir;
+    install = docs::runprogram(
+        {CMAKE_COMMAND, "--install", BRELLIX_BINARY_DIR, "--prefix", prefix->path().string()});
+  }
+  static void TearDownTestSuite() {
+    delete prefix;
+    prefix = nullptr;
+  }
+  void SetUp() override { ASSERT_EQ(install.status, 0) << install.out << install.err; }
+
+  static fs::path at(const std::string& path) { return prefix->path() / path; }
+
+  static docs::ScratchDir* prefix;
+  static docs::Ran install;
+};
+
+docs::ScratchDir* Installed::prefix = nullptr;
+docs::Ran Installed::install;
+
+// The keys of the [Desktop Entry] group.
+std::map<std::string, std::string> desktopentry(const fs::path& path) {
+  std::map<std::string, std::string> keys;
+  std::ifstream in(path);
+  bool group = false;
+  for (std::string line; std::getline(in, line);) {
+    if (line.starts_with("[")) {
+      group = line == "[Desktop Entry]";
+    } else if (group && line.find('=') != std::string::npos) {
+      keys[line.substr(0, line.find('='))] = line.substr(line.find('=') + 1);
+    }
+  }
+  return keys;
+}
+
+std::pair<int, int> pngsize(const fs::path& path) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return {0, 0};
+  const std::pair<int, int> size{static_cast<int>(image.width), static_cast<int>(image.height)};
+  png_image_free(&image);
+  return size;
+}
+
+TEST_F(Installed, BinariesRun) {
+  for (const char* name : {"bin/brellix", "bin/brellix-replay"}) {
+    const fs::perms perms = fs::status(at(name)).permissions();
+    EXPECT_NE(perms & fs::perms::owner_exec, fs::perms::none) << name << " is not installed";
+  }
+  const docs::Ran help = docs::runprogram({at("bin/brellix-replay").string(), "--help"});
+  EXPECT_EQ(help.status, 0) << help.err;
+  EXPECT_TRUE(help.out.starts_with("Usage: brellix-replay")) << help.out;
+}
+
+TEST_F(Installed, ManualPagesAreTheSourcePagesCompressed) {
+  for (const std::string page : {"brellix.1", "brellix-replay.1"}) {
+    const fs::path installed = at("share/man/man1/" + page + ".gz");
+    ASSERT_TRUE(fs::exists(installed)) << installed;
+    const docs::Ran unpacked = docs::runprogram({"gzip", "-dc", installed.string()});
+    EXPECT_EQ(unpacked.status, 0) << unpacked.err;
+    EXPECT_TRUE(unpacked.out == docs::readsource("man/" + page))
+        << installed << " is not man/" << page << " as it stands: build the manpages target";
+  }
+}
+
+TEST_F(Installed, DesktopEntryStartsTheInstalledProgramWithItsIcon) {
+  const auto entry = desktopentry(at("share/applications/brellix.desktop"));
+  ASSERT_FALSE(entry.empty()) << "no desktop entry";
+  EXPECT_EQ(entry.at("Type"), "Application");
+  EXPECT_FALSE(entry.at("Name").empty());
+  EXPECT_EQ(entry.at("Terminal"), "false");
+  const std::string command = entry.at("Exec").substr(0, entry.at("Exec").find(' '));
+  EXPECT_TRUE(fs::exists(at("bin/" + command))) << "Exec names " << command;
+  for (int size : {48, 64, 128, 256}) {
+    const std::string folder = std::to_string(size) + "x" + std::to_string(size);
+    const fs::path icon =
+        at("share/icons/hicolor/" + folder + "/apps/" + entry.at("Icon") + ".png");
+    EXPECT_EQ(pngsize(icon), std::pair(size, size)) << icon;
+  }
+}
+
+TEST(ManualPages, FormatWithoutWarnings) {
+  for (const std::string page : {"man/brellix.1", "man/brellix-replay.1"}) {
+    const docs::Ran formatted = docs::runprogram({"groff", "-t", "-man", "-Tutf8", "-ww", "-z",
+                                                  std::string(BRELLIX_SOURCE_DIR) + "/" + page});
+    EXPECT_EQ(formatted.status, 0) << page;
+    EXPECT_EQ(formatted.err, "") << page;
+  }
+}
+
+}  // namespace
