@@ -1,5 +1,6 @@
 #include "tests/docs/documents.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>

@@ -1,17 +1,14 @@
 // The keys that the README and the manual page of brellix name are keys the program knows,
 // and each does what its description says: checked by pressing it, in the program run on
 // the headless back-end. And every command the program has is in both documents.
-#include "platform/headless/keys.h"
-
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cctype>
-#include <map>
 #include <set>
 #include <tuple>
 
 #include "control/keytable.h"
+#include "platform/headless/keys.h"
 #include "tests/docs/behaviour.h"
 #include "tests/docs/documents.h"
 
