@@ -1,0 +1,54 @@
+// The benchmarks run inside one run of the program on the headless back-end: at its first
+// wait for a key the program has entered graphics, allocated its four buffers and drawn
+// its first frame, so the frames and moves are timed on the machine just as the program
+// left it. The run then ends for want of keys. With repetitions, the last two lines
+// compare the worst-case frame with the two references, medians of this same run.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <optional>
+
+#include "bench/medians.h"
+#include "control/brellix.h"
+#include "platform/bridge/run.h"
+#include "platform/headless/backend.h"
+
+namespace {
+
+void printratio(const char* name, std::optional<double> part, std::optional<double> whole) {
+  if (part && whole && *whole > 0) {
+    std::printf("ratio %s: %.3f\n", name, *part / *whole);
+  } else {
+    std::fprintf(stderr,
+                 "brellix_bench: no ratio %s without the medians of both (run with "
+                 "--benchmark_repetitions)\n",
+                 name);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
+
+  bench::Medians medians(*benchmark::CreateDefaultDisplayReporter());
+  headless::Backend backend({.keep = headless::Keep::none});
+  bool ran = false;
+  backend.onscreen = [&](const headless::Shot&) {
+    if (ran) return;
+    ran = true;
+    benchmark::RunSpecifiedBenchmarks(&medians);
+  };
+  bridge::Outcome outcome = bridge::run(backend, brellix);
+  benchmark::Shutdown();
+  if (!ran || outcome.kind != bridge::Outcome::stopped) {
+    std::fprintf(stderr, "brellix_bench: the program did not reach its first wait for a key\n");
+    return 1;
+  }
+  std::fflush(stdout);
+  const std::optional<double> frame = medians.seconds("frame/step1/thick");
+  printratio("frame/sdl-renderer", frame, medians.seconds("lines/sdl-renderer"));
+  printratio("frame/lower-bound", frame, medians.seconds("lines/lower-bound"));
+  return 0;
+}

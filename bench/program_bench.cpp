@@ -1,0 +1,70 @@
+// The program's own drawing: whole frames and single moves, timed on the machine the
+// program set up for itself (main.cpp runs these inside the program's first wait).
+#include <benchmark/benchmark.h>
+
+#include "draw/drawoverlays.h"
+#include "draw/move.h"
+#include "draw/pattern.h"
+#include "platform/bridge/session.h"
+#include "platform/graphics.h"
+
+namespace {
+
+constexpr int grey = 7;  // the colour at start
+
+void frame(int step) {
+  drawpattern(grey, step);
+  drawoverlays(grey, false);
+}
+
+void touchscreen() {
+  benchmark::DoNotOptimize(bridge::current().screen.pixels.data());
+  benchmark::ClobberMemory();
+}
+
+// Every frame after the first has thick grid lines: the style the circles left behind.
+void thickframe(benchmark::State& state, int step) {
+  frame(step);
+  for (auto _ : state) {
+    frame(step);
+    touchscreen();
+  }
+}
+
+void BM_FrameStep1Thick(benchmark::State& state) {
+  thickframe(state, 1);
+}
+void BM_FrameStep10Thick(benchmark::State& state) {
+  thickframe(state, 10);
+}
+
+// The first frame after entering graphics: the grid in the 1-pixel lines that entering
+// graphics sets, which is all setting the style back changes.
+void BM_FrameStep1ThinFirst(benchmark::State& state) {
+  for (auto _ : state) {
+    setlinestyle(SOLID_LINE, 0xFFFF, NORM_WIDTH);
+    frame(1);
+    touchscreen();
+  }
+}
+
+// One move per iteration, there and back in turn, so that none is clamped; the snapshots
+// are those of a step-1 frame.
+template <void (*move)(int, int)>
+void BM_Move(benchmark::State& state) {
+  frame(1);
+  int dx = 100;
+  for (auto _ : state) {
+    move(dx, 0);
+    dx = -dx;
+    touchscreen();
+  }
+}
+
+}  // namespace
+
+BENCHMARK(BM_FrameStep1Thick)->Name("frame/step1/thick")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameStep10Thick)->Name("frame/step10/thick")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameStep1ThinFirst)->Name("frame/step1/thin-first")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Move<movetext>)->Name("move/text")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Move<movebar>)->Name("move/bar")->Unit(benchmark::kMicrosecond);

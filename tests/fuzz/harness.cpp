@@ -1,0 +1,44 @@
+#include "tests/fuzz/harness.h"
+
+#include "control/brellix.h"
+#include "draw/overlays.h"
+#include "platform/bridge/run.h"
+#include "platform/headless/backend.h"
+#include "tests/fuzz/watch.h"
+
+namespace fuzzkeys {
+
+namespace {
+
+// Thrown from a hook to stop the run at the first fault.
+struct Fault {
+  std::string what;
+};
+
+}  // namespace
+
+std::string runchecked(const std::vector<bridge::Keystroke>& keys) {
+  headless::Backend backend({.keys = keys, .keep = headless::Keep::none});
+  GridWatch grid;
+  auto fail = [&](const std::string& what) {
+    if (!what.empty()) {
+      throw Fault{what + " (after " + std::to_string(backend.keysused()) + " keys)"};
+    }
+  };
+  backend.ontrace = [&](std::string_view line) { fail(grid.feed(line)); };
+  backend.onscreen = [&](const headless::Shot&) {
+    fail(grid.endframe());
+    fail(overlayfault(overlays));
+  };
+  try {
+    const bridge::Outcome outcome = bridge::run(backend, brellix);
+    if (outcome.kind == bridge::Outcome::exited) {
+      return "the program exited with status " + std::to_string(outcome.status);
+    }
+  } catch (const Fault& fault) {
+    return fault.what;
+  }
+  return "";
+}
+
+}  // namespace fuzzkeys
