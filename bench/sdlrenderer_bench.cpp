@@ -32,7 +32,7 @@ void BM_SdlRendererLines(benchmark::State& state) {
         }
       }
     }
-    SDL_RenderFlush(renderer);  // the renderer queues its commands: draw them now
+    SDL_RenderFlush(renderer);  // SDL may queue the lines: they are drawn inside the timing
     benchmark::DoNotOptimize(surface->pixels);
     benchmark::ClobberMemory();
   }

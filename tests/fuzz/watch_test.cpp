@@ -23,6 +23,7 @@ namespace {
 using fuzzkeys::GridWatch;
 
 struct StepCase {
+  const char* name;
   const char* keys;
   int step;  // 640: 640 or more
 };
@@ -47,12 +48,13 @@ TEST_P(ReadsTheStep, FromTheFramesTheProgramDraws) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fuzz, ReadsTheStep,
-    testing::Values(StepCase{"", 10}, StepCase{"+ + + +", 1}, StepCase{"- *", 10},
-                    StepCase{"+ T x", 5},                       // thin again after the text page
-                    StepCase{"+ + + - - - - - - - - -", 512},   // rows: only the edges
-                    StepCase{"- - - - - -", 640},               // edges only
-                    StepCase{"- - - - - - - - - - - - -", 640}  // the step stops doubling
-                    ));
+    testing::Values(StepCase{"AtStart", "", 10}, StepCase{"Finest", "+ + + +", 1},
+                    StepCase{"Reset", "- *", 10},
+                    StepCase{"AfterTheTextPage", "+ T x", 5},  // thin lines again
+                    StepCase{"EdgeRowsOnly", "+ + + - - - - - - - - -", 512},
+                    StepCase{"EdgesOnly", "- - - - - -", 640},
+                    StepCase{"NoFurtherDoubling", "- - - - - - - - - - - - -", 640}),
+    [](const testing::TestParamInfo<StepCase>& info) { return std::string(info.param.name); });
 
 // Columns 0, s, 2s, ... below 640 and the closing 639; rows likewise below 480.
 std::vector<int> lines(int step, int size) {
