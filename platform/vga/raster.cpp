@@ -309,6 +309,24 @@ std::uint16_t Raster::imagesize(int left, int top, int right, int bottom) {
 
 // The image: width - 1 and height - 1 as little-endian 16-bit numbers, then the pixels row
 // by row. Pixels off the screen read as the background; the viewport only moves the corners.
+namespace {
+
+// Copies pixels keeping only their colour number, so the screen never holds more than 0-15
+// whatever a buffer holds; eight at a time, since a move copies some 100,000 of them.
+void copycolours(const std::uint8_t* from, std::uint8_t* to, std::size_t count) {
+  constexpr std::uint64_t colourbits = 0x0F0F0F0F0F0F0F0F;
+  std::size_t i = 0;
+  for (; i + 8 <= count; i += 8) {
+    std::uint64_t eight;
+    std::memcpy(&eight, from + i, 8);
+    eight &= colourbits;
+    std::memcpy(to + i, &eight, 8);
+  }
+  for (; i < count; ++i) to[i] = from[i] & 15;
+}
+
+}  // namespace
+
 void Raster::getimage(int left, int top, int right, int bottom, void* bitmap) const {
   if (bitmap == nullptr) return;
   int64_t w = distance(left, right) + 1, h = distance(top, bottom) + 1;
@@ -339,12 +357,11 @@ void Raster::putimage(int left, int top, const void* bitmap) {
   Box image{o.x + left, o.y + top, o.x + left + w - 1, o.y + top + h - 1};
   Box shown = intersect(image, canvasfor(screen_, state, 0).area);
   if (shown.empty()) return;
-  auto width = shown.right - shown.left + 1;
+  auto width = static_cast<std::size_t>(shown.right - shown.left + 1);
   for (int64_t y = shown.top; y <= shown.bottom; ++y) {
     const std::uint8_t* from = pixels + (y - image.top) * w + (shown.left - image.left);
-    std::transform(from, from + width,
-                   &screen_.pixels[static_cast<std::size_t>(y * screenwidth + shown.left)],
-                   [](std::uint8_t p) { return static_cast<std::uint8_t>(p & 15); });
+    copycolours(from, &screen_.pixels[static_cast<std::size_t>(y * screenwidth + shown.left)],
+                width);
   }
 }
 
