@@ -29,6 +29,7 @@ constexpr int imageheader = 4;
 struct Box {
   int64_t left, top, right, bottom;
   bool empty() const { return left > right || top > bottom; }
+  bool operator==(const Box&) const = default;
 };
 
 Box intersect(const Box& a, const Box& b) {
@@ -339,8 +340,11 @@ void Raster::getimage(int left, int top, int right, int bottom, void* bitmap) co
   out[2] = static_cast<std::uint8_t>((h - 1) & 0xFF);
   out[3] = static_cast<std::uint8_t>((h - 1) >> 8);
   std::uint8_t* pixels = out + imageheader;
-  std::memset(pixels, background, static_cast<std::size_t>(w * h));
   Box seen = intersect(image, wholescreen);
+  // What lies off the screen reads as background.
+  if (seen != image) {
+    std::memset(pixels, background, static_cast<std::size_t>(w * h));
+  }
   if (seen.empty()) return;
   auto width = static_cast<std::size_t>(seen.right - seen.left + 1);
   for (int64_t y = seen.top; y <= seen.bottom; ++y)
