@@ -1,8 +1,9 @@
 // The benchmarks run inside one run of the program on the headless back-end: at its first
 // wait for a key the program has entered graphics, allocated its four buffers and drawn
-// its first frame, so the frames and moves are timed on the machine just as the program
-// left it. The run then ends for want of keys. With repetitions, the last two lines
-// compare the worst-case frame with the two references, medians of this same run.
+// its first frame, so the frames, the moves and the conversion of that frame for the
+// display are timed on the machine just as the program left it. The run then ends for
+// want of keys. With repetitions, the last two lines compare the worst-case frame with the
+// two references, medians of this same run.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>

@@ -2,9 +2,9 @@
 
 #include <SDL.h>
 
-#include <array>
 #include <cstdio>
 
+#include "platform/sdl/argb.h"
 #include "platform/sdl/geometry.h"
 #include "platform/sdl/windowmanager.h"
 #include "platform/vga/screen.h"
@@ -15,25 +15,12 @@ namespace {
 
 constexpr int windowwidth = vga::screenwidth, windowheight = vga::screenheight;
 
-constexpr std::array<Uint32, 16> argb = [] {
-  std::array<Uint32, 16> table{};
-  for (std::size_t i = 0; i < table.size(); ++i) {
-    const vga::Rgb c = vga::palette[i];
-    table[i] = 0xFF000000u | Uint32{c.r} << 16 | Uint32{c.g} << 8 | Uint32{c.b};
-  }
-  return table;
-}();
-
 // Colour numbers into a streaming texture of the same size.
 void upload(SDL_Texture* texture, const std::uint8_t* colours, int width, int height) {
   void* pixels = nullptr;
   int pitch = 0;
   if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return;
-  for (int y = 0; y < height; ++y) {
-    auto* row = reinterpret_cast<Uint32*>(static_cast<unsigned char*>(pixels) + y * pitch);
-    const std::uint8_t* from = colours + y * width;
-    for (int x = 0; x < width; ++x) row[x] = argb[from[x] & 15];
-  }
+  toargb(colours, width, height, static_cast<std::uint32_t*>(pixels), pitch);
   SDL_UnlockTexture(texture);
 }
 

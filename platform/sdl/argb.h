@@ -1,0 +1,16 @@
+// Colour numbers into the pixels the display gets: the ARGB8888 of the window's streaming
+// textures. Both pictures go through it, the 640 x 480 graphics screen and the text mode's
+// 640 x 400, so that what the benchmark times is what the display uses.
+#pragma once
+
+#include <cstdint>
+
+namespace sdl {
+
+// Each of the `width` x `height` colour numbers of `colours` (row after row, no gaps) into
+// its palette colour as 0xAARRGGBB, opaque. The rows of `out` lie `pitchbytes` apart, as in
+// a locked texture; the bytes past a row's end are left alone. Only the low four bits of a
+// colour number count, the VGA's sixteen colours.
+void toargb(const std::uint8_t* colours, int width, int height, std::uint32_t* out, int pitchbytes);
+
+}  // namespace sdl
