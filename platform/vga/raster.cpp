@@ -313,15 +313,14 @@ std::uint16_t Raster::imagesize(int left, int top, int right, int bottom) {
 namespace {
 
 // Copies pixels keeping only their colour number, so the screen never holds more than 0-15
-// whatever a buffer holds; eight at a time, since a move copies some 100,000 of them.
-void copycolours(const std::uint8_t* from, std::uint8_t* to, std::size_t count) {
-  constexpr std::uint64_t colourbits = 0x0F0F0F0F0F0F0F0F;
+// whatever a buffer holds. In blocks of 16 that the compiler turns into vector operations,
+// since a move copies some 100,000 pixels.
+void copycolours(const std::uint8_t* __restrict from, std::uint8_t* __restrict to,
+                 std::size_t count) {
+  constexpr std::size_t block = 16;
   std::size_t i = 0;
-  for (; i + 8 <= count; i += 8) {
-    std::uint64_t eight;
-    std::memcpy(&eight, from + i, 8);
-    eight &= colourbits;
-    std::memcpy(to + i, &eight, 8);
+  for (; i + block <= count; i += block) {
+    for (std::size_t k = 0; k < block; ++k) to[i + k] = from[i + k] & 15;
   }
   for (; i < count; ++i) to[i] = from[i] & 15;
 }
