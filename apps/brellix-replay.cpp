@@ -1,5 +1,5 @@
-// brellix-replay: the program on the headless back-end, keys from the command line and
-// every screen it shows written to files.
+// brellix-replay: the program on the headless back-end, keys from the command line or a
+// file and every screen it shows written to files.
 #include <cstdio>
 #include <string>
 #include <vector>

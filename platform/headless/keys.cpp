@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <utility>
 
 namespace headless {
@@ -69,7 +70,28 @@ std::optional<Keystroke> rawvalue(std::string_view token) {
 }
 
 bool isseparator(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+// No key token is this long. A token that gets longer is bad however it goes on, so that a
+// script without white space (a binary file, /dev/zero) is refused at once, not held whole.
+constexpr std::size_t toolong = 17;
+
+// A bad token as an error line shows it: on one line, without bytes that move the cursor.
+std::string quotable(std::string_view token) {
+  std::string out;
+  for (char c : token.substr(0, toolong - 1)) {
+    auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) {
+      char escaped[5];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+      out += escaped;
+    } else {
+      out += c;
+    }
+  }
+  if (token.size() >= toolong) out += "...";
+  return out;
 }
 
 }  // namespace
@@ -87,26 +109,44 @@ std::optional<Keystroke> keytoken(std::string_view token) {
 }
 
 KeyScript keyscript(std::string_view script) {
-  KeyScript result;
-  std::size_t at = 0;
-  while (at < script.size()) {
-    if (isseparator(script[at])) {
-      ++at;
+  KeyReader reader;
+  reader.add(script);
+  return reader.finish();
+}
+
+bool KeyReader::add(std::string_view piece) {
+  if (!script_.bad.empty()) return false;
+  for (char c : piece) {
+    if (!isseparator(c)) {
+      token_ += c;
+      if (token_.size() >= toolong) return refuse();
       continue;
     }
-    std::size_t end = at;
-    while (end < script.size() && !isseparator(script[end])) ++end;
-    std::string_view token = script.substr(at, end - at);
-    std::optional<Keystroke> key = keytoken(token);
-    if (!key) {
-      result.keys.clear();
-      result.bad = std::string(token);
-      return result;
-    }
-    result.keys.push_back(*key);
-    at = end;
+    if (!endtoken()) return false;
+    if (c == '\n') ++line_;
   }
-  return result;
+  return true;
+}
+
+KeyScript KeyReader::finish() {
+  if (script_.bad.empty()) endtoken();
+  return std::move(script_);
+}
+
+bool KeyReader::endtoken() {
+  if (token_.empty()) return true;
+  std::optional<Keystroke> key = keytoken(token_);
+  if (!key) return refuse();
+  script_.keys.push_back(*key);
+  token_.clear();
+  return true;
+}
+
+bool KeyReader::refuse() {
+  script_.keys.clear();
+  script_.bad = quotable(token_);
+  script_.line = line_;
+  return false;
 }
 
 }  // namespace headless

@@ -17,11 +17,33 @@ namespace headless {
 std::optional<bridge::Keystroke> keytoken(std::string_view token);
 
 struct KeyScript {
-  std::vector<bridge::Keystroke> keys;
-  std::string bad;  // the first token that is not a key; empty when all are
+  std::vector<bridge::Keystroke> keys;  // empty when a token is bad
+  // The first token that is not a key, as messages quote it (bytes that would move the
+  // cursor as \xHH, a long one cut short); empty when all are keys.
+  std::string bad;
+  std::size_t line = 0;  // the line that token is on, from 1
 };
 
-// Tokens separated by runs of spaces (tabs and line ends too); an empty script has no keys.
+// Tokens separated by runs of white space (spaces, tabs, line ends); an empty script has no
+// keys.
 KeyScript keyscript(std::string_view script);
+
+// The same for a script that comes in pieces, such as a file read a block at a time, so
+// that a long one is never held whole as text: a token may run from one piece into the next.
+class KeyReader {
+ public:
+  // False from the first bad token on: the rest of the script need not be read.
+  bool add(std::string_view piece);
+  // The keys once the script has ended, or its first bad token.
+  KeyScript finish();
+
+ private:
+  bool endtoken();
+  bool refuse();
+
+  KeyScript script_;
+  std::string token_;  // the token being read, which may go on in the next piece
+  std::size_t line_ = 1;
+};
 
 }  // namespace headless

@@ -1,7 +1,10 @@
 #include "platform/headless/options.h"
 
 #include <algorithm>
+#include <array>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <limits>
 #include <set>
 #include <string_view>
@@ -11,14 +14,17 @@
 namespace headless {
 
 const char* const usage =
-    "Usage: brellix-replay --keys \"KEYS\" --out DIR [--screens all|last] [--trace FILE]\n"
-    "                      [--adapter vga|ega|none] [--fail-init CODE] [--fail-alloc N]\n"
+    "Usage: brellix-replay [--keys \"KEYS\" | --keys-file FILE] --out DIR [--screens all|last]\n"
+    "                      [--trace FILE] [--adapter vga|ega|none] [--fail-init CODE]\n"
+    "                      [--fail-alloc N]\n"
     "\n"
-    "Runs the test pattern program headless: keys come from KEYS, and the screen at every\n"
-    "wait for a key is written to DIR as NNNN.png (graphics, 640 x 480, indexed colour), or\n"
-    "NNNN.txt, NNNN.attr and NNNN.png (text mode), numbered from 0000.\n"
+    "Runs the test pattern program headless: keys come from KEYS or FILE, and the screen at\n"
+    "every wait for a key is written to DIR as NNNN.png (graphics, 640 x 480, indexed colour),\n"
+    "or NNNN.txt, NNNN.attr and NNNN.png (text mode), numbered from 0000.\n"
     "\n"
     "  --keys \"KEYS\"      keystrokes separated by spaces (default: none)\n"
+    "  --keys-file FILE   instead of --keys, for long scripts: the keystrokes in FILE (- for\n"
+    "                     standard input), separated by spaces, tabs or line ends\n"
     "  --out DIR          where the screens go; created if missing (required)\n"
     "  --screens last     write only the screen of the last wait (default: all)\n"
     "  --trace FILE       write one line per platform operation the program calls\n"
@@ -53,18 +59,50 @@ std::string quote(std::string_view text) {
   return "'" + std::string(text) + "'";
 }
 
+// The keys of --keys-file, read a block at a time so that a long script is never held
+// whole as text. Empty when they were read; otherwise the error line, which names the
+// file, or the bad token and its line.
+std::string readkeysfile(const std::string& path, std::FILE* standardinput,
+                         std::vector<bridge::Keystroke>& keys) {
+  const bool fromstandardinput = path == "-";
+  const std::string name =
+      "--keys-file " + (fromstandardinput ? std::string("- (standard input)") : quote(path));
+  errno = 0;
+  std::FILE* file = fromstandardinput ? standardinput : std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return "cannot open " + name + ": " + std::strerror(errno);
+  KeyReader reader;
+  std::array<char, 16384> block;
+  std::size_t got = 0;
+  while ((got = std::fread(block.data(), 1, block.size(), file)) > 0 &&
+         reader.add(std::string_view(block.data(), got))) {
+  }
+  const int error = errno;
+  const bool failed = std::ferror(file) != 0;
+  if (!fromstandardinput) std::fclose(file);
+  if (failed) return "cannot read " + name + ": " + std::strerror(error);
+  KeyScript script = reader.finish();
+  if (!script.bad.empty()) {
+    return "bad key token " + quote(script.bad) + " in " + name + ", line " +
+           std::to_string(script.line);
+  }
+  keys = std::move(script.keys);
+  return "";
+}
+
 }  // namespace
 
-Parsed parseoptions(const std::vector<std::string>& arguments) {
+Parsed parseoptions(const std::vector<std::string>& arguments, std::FILE* standardinput) {
   Parsed parsed;
   if (std::find(arguments.begin(), arguments.end(), "--help") != arguments.end()) {
     parsed.help = true;
     return parsed;
   }
-  static const std::set<std::string_view> known{
-      "--keys", "--out", "--screens", "--trace", "--adapter", "--fail-init", "--fail-alloc"};
+  static const std::set<std::string_view> known{"--keys",      "--keys-file", "--out",
+                                                "--screens",   "--trace",     "--adapter",
+                                                "--fail-init", "--fail-alloc"};
   Options& options = parsed.options;
   std::set<std::string> seen;
+  std::string keysfile;  // read once the whole command line is known to be good
   auto fail = [&](std::string message) {
     parsed.error = std::move(message);
     return parsed;
@@ -84,6 +122,9 @@ Parsed parseoptions(const std::vector<std::string>& arguments) {
       return fail("unexpected argument " + quote(arguments[i]));
     }
     if (!seen.insert(name).second) return fail("option " + name + " given twice");
+    if (seen.contains("--keys") && seen.contains("--keys-file")) {
+      return fail("options --keys and --keys-file cannot be given together");
+    }
     if (!inlinevalue) {
       if (i + 1 >= arguments.size()) return fail("option " + name + " needs a value");
       value = arguments[++i];
@@ -93,6 +134,9 @@ Parsed parseoptions(const std::vector<std::string>& arguments) {
       KeyScript script = keyscript(value);
       if (!script.bad.empty()) return fail("bad key token " + quote(script.bad) + " in --keys");
       options.settings.keys = std::move(script.keys);
+    } else if (name == "--keys-file") {
+      if (value.empty()) return fail("option --keys-file needs a file, not an empty name");
+      keysfile = value;
     } else if (name == "--out") {
       if (value.empty()) return fail("option --out needs a directory, not an empty name");
       options.out = value;
@@ -130,6 +174,12 @@ Parsed parseoptions(const std::vector<std::string>& arguments) {
     }
   }
   if (options.out.empty()) return fail("option --out is required");
+  if (!keysfile.empty()) {
+    if (std::string error = readkeysfile(keysfile, standardinput, options.settings.keys);
+        !error.empty()) {
+      return fail(std::move(error));
+    }
+  }
   return parsed;
 }
 

@@ -1,6 +1,7 @@
 // The command line of brellix-replay.
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,9 @@ struct Parsed {
   std::string error;  // one line naming the bad option, value or key token; empty when good
 };
 
-// The arguments after the program's name.
-Parsed parseoptions(const std::vector<std::string>& arguments);
+// The arguments after the program's name. The keys of --keys-file are read from its file, or
+// from `standardinput` for "-", once the rest of the command line has proved good.
+Parsed parseoptions(const std::vector<std::string>& arguments, std::FILE* standardinput = stdin);
 
 // The short form of the tool's contract that --help prints.
 extern const char* const usage;

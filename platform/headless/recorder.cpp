@@ -2,14 +2,15 @@
 
 #include <cerrno>
 #include <string>
+#include <utility>
 
 #include "platform/headless/files.h"
 #include "platform/headless/screenfiles.h"
 
 namespace headless {
 
-Settings Recorder::settings(const Options& options) {
-  Settings settings = options.settings;
+Settings Recorder::settings(Options& options) {
+  Settings settings = std::move(options.settings);
   settings.keep = options.lastonly ? Keep::last : Keep::none;
   settings.trace = false;
   return settings;

@@ -25,8 +25,9 @@ class Recorder {
   void finish();
 
   // The settings the back-end needs for these options: screens kept only for --screens
-  // last, and the trace handed on rather than kept.
-  static Settings settings(const Options& options);
+  // last, and the trace handed on rather than kept. The keys are moved out of `options`,
+  // so that a long script is held once.
+  static Settings settings(Options& options);
 
  private:
   std::filesystem::path out_;

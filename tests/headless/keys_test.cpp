@@ -96,4 +96,69 @@ TEST(KeyScript, EmptyHasNoKeysAndABadTokenIsNamed) {
   EXPECT_TRUE(script.keys.empty());
 }
 
+struct BadScript {
+  std::string script;
+  std::string bad;  // as the message quotes it
+  std::size_t line;
+};
+
+TEST(KeyScript, ABadTokenIsQuotedOnOneLineWithTheLineItIsOn) {
+  const BadScript cases[] = {
+      {"R\nUp\n\n  Bogus Esc", "Bogus", 4},
+      {"R\r\nUp\r\nx1", "x1", 3},
+      {"R\v\fUp Esc\x01", "Esc\\x01", 1},  // \v and \f are white space, \x01 is not
+      {"\x7F", "\\x7F", 1},
+      {std::string(40, 'A') + " Esc", std::string(16, 'A') + "...", 1},
+  };
+  for (const BadScript& c : cases) {
+    SCOPED_TRACE(c.script);
+    auto script = keyscript(c.script);
+    EXPECT_EQ(script.bad, c.bad);
+    EXPECT_EQ(script.line, c.line);
+    EXPECT_TRUE(script.keys.empty());
+  }
+}
+
+// A token may be cut anywhere between two pieces, or spread over many.
+TEST(KeyReader, APieceAtATimeGivesTheKeysOfTheWhole) {
+  const std::string whole = "R Up\tKP8\n0x4838  Backspace\r\nF10 Esc";
+  const auto expected = keyscript(whole).keys;
+  ASSERT_EQ(expected.size(), 7u);
+  auto same = [&](const headless::KeyScript& script) {
+    if (!script.bad.empty() || script.keys.size() != expected.size()) return false;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      if (script.keys[i].character != expected[i].character ||
+          script.keys[i].scan != expected[i].scan) {
+        return false;
+      }
+    }
+    return true;
+  };
+  for (std::size_t cut = 0; cut <= whole.size(); ++cut) {
+    headless::KeyReader reader;
+    EXPECT_TRUE(reader.add(std::string_view(whole).substr(0, cut)));
+    EXPECT_TRUE(reader.add(std::string_view(whole).substr(cut)));
+    EXPECT_TRUE(same(reader.finish())) << "cut at " << cut;
+  }
+  headless::KeyReader bytes;
+  for (char c : whole) bytes.add(std::string_view(&c, 1));
+  EXPECT_TRUE(same(bytes.finish()));
+}
+
+TEST(KeyReader, StopsAtTheFirstBadToken) {
+  headless::KeyReader reader;
+  EXPECT_TRUE(reader.add("R Up\nEs"));
+  EXPECT_FALSE(reader.add("cape Esc"));
+  EXPECT_FALSE(reader.add("R"));
+  auto script = reader.finish();
+  EXPECT_EQ(script.bad, "Escape");
+  EXPECT_EQ(script.line, 2u);
+  EXPECT_TRUE(script.keys.empty());
+
+  // A token longer than any key is bad however it goes on: a script without white space
+  // (a binary file, /dev/zero) is refused before it has been read to its end.
+  headless::KeyReader endless;
+  EXPECT_FALSE(endless.add(std::string(40, '\0')));
+}
+
 }  // namespace

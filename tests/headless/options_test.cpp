@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "tests/headless/tempdir.h"
 
 namespace {
 
@@ -101,6 +106,112 @@ TEST(Options, EachBadCommandLineGivesOneLineNamingTheCulprit) {
     EXPECT_NE(parsed.error.find(c.culprit), std::string::npos) << parsed.error;
     EXPECT_EQ(parsed.error.find('\n'), std::string::npos) << parsed.error;
   }
+}
+
+class KeysFile : public ::testing::Test {
+ protected:
+  // A file in the test's directory holding `text`; its path.
+  std::string file(const std::string& name, const std::string& text) {
+    std::ofstream(dir / name, std::ios::binary) << text;
+    return (dir / name).string();
+  }
+
+  headlesstest::TempDir dir;
+};
+
+// Longer than the block that the file is read in, so that tokens run across blocks.
+std::string manylines() {
+  std::string lines;
+  for (int i = 0; i < 3000; ++i) lines += "Backspace\tKP7\n";
+  return lines;
+}
+
+struct GoodFile {
+  std::string text;    // what the file holds
+  std::string tokens;  // the same keys for --keys
+};
+
+TEST_F(KeysFile, GivesTheKeysThatKeysGivesForTheSameTokens) {
+  const GoodFile cases[] = {
+      {"R Up\tKP8\n\nEsc\n", "R Up KP8 Esc"},
+      {"0x4838\r\n-\r\n", "0x4838 -"},
+      {"", ""},
+      {" \n\t\r\n", ""},
+      {manylines() + "Esc", manylines() + "Esc"},
+  };
+  for (const GoodFile& c : cases) {
+    SCOPED_TRACE(c.tokens.substr(0, 40));
+    const auto expected = parseoptions({"--keys", c.tokens, "--out", "d"}).options.settings.keys;
+    for (const Args& arguments : {Args{"--keys-file", file("keys", c.text), "--out", "d"},
+                                  Args{"--out", "d", "--keys-file=" + file("keys", c.text)}}) {
+      auto parsed = parseoptions(arguments);
+      ASSERT_EQ(parsed.error, "");
+      const auto& keys = parsed.options.settings.keys;
+      ASSERT_EQ(keys.size(), expected.size());
+      for (std::size_t i = 0; i < keys.size(); ++i) {
+        EXPECT_EQ(keys[i].character, expected[i].character) << i;
+        EXPECT_EQ(keys[i].scan, expected[i].scan) << i;
+      }
+    }
+  }
+}
+
+TEST_F(KeysFile, DashIsStandardInput) {
+  auto fromstandardinput = [](const char* text) {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> input(std::tmpfile(), std::fclose);
+    std::fputs(text, input.get());
+    std::rewind(input.get());
+    return parseoptions({"--keys-file", "-", "--out", "d"}, input.get());
+  };
+  auto parsed = fromstandardinput("R\nKP+ Esc\n");
+  ASSERT_EQ(parsed.error, "");
+  ASSERT_EQ(parsed.options.settings.keys.size(), 3u);
+  EXPECT_EQ(parsed.options.settings.keys[1].scan, 0x4E);
+
+  const std::string error = fromstandardinput("R\nKP+ Bogus\n").error;
+  EXPECT_NE(error.find("'Bogus' in --keys-file - (standard input), line 2"), std::string::npos)
+      << error;
+}
+
+struct BadFileCase {
+  Args arguments;
+  std::vector<std::string> culprits;  // what the error line must name
+};
+
+TEST_F(KeysFile, EachBadOneGivesOneLineNamingTheCulprit) {
+  const std::string good = file("good", "R Esc"), bad = file("bad", "R Up\n\nEsc Bogus\nR");
+  const std::string missing = (dir / "missing").string(), directory = dir.path().string();
+  const BadFileCase cases[] = {
+      {{"--out", "d", "--keys-file", good, "--keys", "R"}, {"--keys and --keys-file"}},
+      {{"--out", "d", "--keys", "R", "--keys-file", good}, {"--keys and --keys-file"}},
+      {{"--out", "d", "--keys-file", good, "--keys-file", good}, {"--keys-file given twice"}},
+      {{"--out", "d", "--keys-file"}, {"--keys-file"}},
+      {{"--out", "d", "--keys-file", ""}, {"--keys-file"}},
+      {{"--out", "d", "--keys-file", missing}, {missing, "No such file"}},
+      {{"--out", "d", "--keys-file", directory}, {directory, "directory"}},
+      {{"--out", "d", "--keys-file", bad}, {"'Bogus'", bad, "line 3"}},
+      // The file is read only once the rest of the command line is good.
+      {{"--keys-file", bad}, {"--out"}},
+  };
+  for (const BadFileCase& c : cases) {
+    std::string line;
+    for (const auto& a : c.arguments) line += "[" + a + "]";
+    SCOPED_TRACE(line);
+    auto parsed = parseoptions(c.arguments);
+    for (const std::string& culprit : c.culprits) {
+      EXPECT_NE(parsed.error.find(culprit), std::string::npos) << parsed.error;
+    }
+    EXPECT_EQ(parsed.error.find('\n'), std::string::npos) << parsed.error;
+  }
+}
+
+// A bad token gets the message that --keys gives for it, and then where it is.
+TEST_F(KeysFile, ABadTokenGetsTheMessageOfKeys) {
+  const std::string fromkeys = parseoptions({"--out", "d", "--keys", "R Bogus"}).error;
+  const std::string fromfile =
+      parseoptions({"--out", "d", "--keys-file", file("keys", "R Bogus")}).error;
+  ASSERT_NE(fromkeys, "");
+  EXPECT_TRUE(fromfile.starts_with(fromkeys)) << fromfile;
 }
 
 }  // namespace

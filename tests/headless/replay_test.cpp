@@ -34,7 +34,8 @@ class Replay : public ::testing::Test {
     tool = path;
   }
 
-  Ran run(const std::vector<std::string>& arguments) {
+  // With standard input from `infile`, when given.
+  Ran run(const std::vector<std::string>& arguments, const fs::path& infile = {}) {
     fs::path outfile = dir / "stdout", errfile = dir / "stderr";
     pid_t child = fork();
     if (child == 0) {
@@ -42,6 +43,7 @@ class Replay : public ::testing::Test {
       int err = open(errfile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       dup2(out, 1);
       dup2(err, 2);
+      if (!infile.empty()) dup2(open(infile.c_str(), O_RDONLY), 0);
       std::vector<char*> argv{tool.data()};
       for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
       argv.push_back(nullptr);
@@ -98,6 +100,8 @@ TEST_F(Replay, ABadCommandLineRunsNothingAndNamesTheCulprit) {
       {{"--out", out, "--fail-alloc", "0"}, "--fail-alloc"},
       {{"--out", out, "--speed", "2"}, "--speed"},
       {{"--out", out, "--trace"}, "--trace"},
+      {{"--out", out, "--keys-file", (dir / "missing").string()}, "missing"},
+      {{"--out", out, "--keys", "R", "--keys-file", "-"}, "--keys-file"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.culprit);
@@ -205,6 +209,31 @@ TEST_F(Replay, LastWritesOnlyTheLastWaitsScreenUnderItsNumber) {
   fs::remove_all(shots);
   EXPECT_EQ(run({"--keys", "R Esc", "--out", shots.string(), "--screens", "last"}).status, 0);
   EXPECT_EQ(screens(), (std::vector<std::string>{"0001.png"}));
+}
+
+TEST_F(Replay, KeysFromAFileOrStandardInputAreThoseOfKeys) {
+  TempDir reference;
+  ASSERT_EQ(run({"--keys", "R + Left", "--out", (reference / "shots").string()}).status, 3);
+  const fs::path keys = dir / "keys";
+  std::ofstream(keys) << "R\n+\tLeft\r\n";
+  struct Case {
+    std::string file;
+    fs::path input;  // standard input
+  };
+  for (const Case& c : {Case{keys.string(), {}}, Case{"-", keys}}) {
+    SCOPED_TRACE(c.file);
+    fs::remove_all(shots);
+    Ran ran = run({"--keys-file", c.file, "--out", shots.string()}, c.input);
+    EXPECT_EQ(ran.status, 3) << ran.err;
+    ASSERT_EQ(screens(),
+              (std::vector<std::string>{"0000.png", "0001.png", "0002.png", "0003.png"}));
+    for (const std::string& name : screens()) {
+      SCOPED_TRACE(name);
+      const auto shot = readpng(shots / name), expected = readpng(reference / "shots" / name);
+      ASSERT_EQ(shot.error, "");
+      EXPECT_TRUE(shot.pixels == expected.pixels);
+    }
+  }
 }
 
 TEST_F(Replay, TraceHasOneLinePerOperationInOrder) {

@@ -1,40 +1,35 @@
-// 100,000 keys of every kind through brellix-replay with --screens last: no growth of
-// memory from the 1,000th key to the last, and a last screen equal to that of a short run
-// of the real tool that ends in the same state.
-//
-// A script of 100,000 keys is longer than the kernel lets one command-line argument be, so
-// the long run goes through the tool's own pieces in this process: its option parser, its
-// back-end settings and its recorder, exactly as its main() strings them together. Set
-// BRELLIX_LONGRUN_SEED to run a given key mix again.
-#include <fcntl.h>
+// 100,000 keys of every kind through the real brellix-replay, from a key file with
+// --screens last: at its peak no more memory than a run of 1,000 such keys but for the
+// keys themselves, and a last screen and output equal to those of a short run that ends
+// in the same state. Set BRELLIX_LONGRUN_SEED to run a given key mix again.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "control/brellix.h"
-#include "platform/bridge/run.h"
-#include "platform/headless/backend.h"
-#include "platform/headless/options.h"
-#include "platform/headless/recorder.h"
+#include "platform/bridge/backend.h"
 #include "tests/headless/pngread.h"
 #include "tests/headless/tempdir.h"
+#include "tests/longrun/child.h"
 #include "tests/longrun/keymix.h"
-#include "tests/longrun/memory.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using headlesstest::readfile;
 using headlesstest::readpng;
 
 constexpr std::size_t allkeys = 100'000, early = 1'000;
+
+// The tool holds every key, to check them all before it runs: the long run may have those
+// bytes more at its peak (some 190 kB, near 5 % of a peak of about 4 MB), and 3 % besides
+// for the heap's own ways. Anything kept of each key or screen would pile up beyond that.
+constexpr long keyskb = (allkeys - early) * sizeof(bridge::Keystroke) / 1024;
+constexpr long growthpercent = 3;
 
 // 'x' ends a text page the long mix may have left open and does nothing otherwise; '*'
 // then puts colour, step, bar order and both overlays back as they start, and draws a
@@ -56,88 +51,76 @@ fs::path lastscreen(const fs::path& dir) {
   return found;
 }
 
-struct Ran {
-  int status = -1;
-  std::string out;
-};
-
-Ran replay(const std::vector<std::string>& arguments, const fs::path& outfile) {
-  std::vector<std::string> argv{BRELLIX_REPLAY_PATH};
-  argv.insert(argv.end(), arguments.begin(), arguments.end());
-  pid_t child = fork();
-  if (child == 0) {
-    int out = open(outfile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    dup2(out, 1);
-    std::vector<char*> pointers;
-    for (std::string& a : argv) pointers.push_back(a.data());
-    pointers.push_back(nullptr);
-    execv(pointers[0], pointers.data());
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), readfile(outfile)};
+// The first `count` keys of the mix, ending in `ending`, one token a line.
+void writekeys(const fs::path& file, const std::vector<std::string>& mix, std::size_t count) {
+  std::ofstream keys(file);
+  for (std::size_t i = 0; i + ending.size() < count; ++i) keys << mix[i] << '\n';
+  for (const std::string& token : ending) keys << token << '\n';
 }
+
+struct KeyRun {
+  std::size_t keys;
+  fs::path dir;
+  longrun::Child child;
+};
 
 TEST(LongRun, HundredThousandKeysNeitherGrowNorLeaveTheirMark) {
   const unsigned chosen = seed();
   std::cout << "key mix seed " << chosen << " (BRELLIX_LONGRUN_SEED)\n";
-  std::mt19937 random(chosen);
-  std::vector<std::string> tokens = longrun::keymix(random, allkeys - ending.size());
-  tokens.insert(tokens.end(), ending.begin(), ending.end());
-  ASSERT_EQ(tokens.size(), allkeys);
-
   headlesstest::TempDir dir;
-  headless::Parsed parsed = headless::parseoptions(
-      {"--keys", longrun::script(tokens), "--out", (dir / "long").string(), "--screens", "last"});
-  ASSERT_EQ(parsed.error, "");
-  ASSERT_EQ(parsed.options.settings.keys.size(), allkeys);
-  tokens.clear();
-
-  std::string output;
-  long peakearly = -1, peaklast = -1;
-  bridge::Outcome outcome;
   {
-    headless::Backend backend(headless::Recorder::settings(parsed.options));
-    headless::Recorder recorder(parsed.options, backend);
-    backend.onoutput = [&](std::string_view text) { output += text; };  // kept, not printed
-    backend.onscreen = [&](const headless::Shot&) {
-      if (backend.keysused() == early) peakearly = longrun::peakkb();
-    };
-    if (!longrun::resetpeak()) std::cout << "the peak counts from the start of the process\n";
-    outcome = bridge::run(backend, brellix);
-    peaklast = longrun::peakkb();
-    recorder.finish();
-    EXPECT_EQ(backend.keysused(), allkeys);
+    // Out of memory before the runs, so that the forked copy of this process stays small.
+    std::mt19937 random(chosen);
+    const std::vector<std::string> mix = longrun::keymix(random, allkeys - ending.size());
+    writekeys(dir / "early.keys", mix, early);
+    writekeys(dir / "all.keys", mix, allkeys);
   }
-  EXPECT_EQ(outcome.kind, bridge::Outcome::returned);
-  std::cout << "peak resident memory: " << peakearly << " kB at " << early << " keys, " << peaklast
-            << " kB at " << allkeys << "\n";
-  ASSERT_GT(peakearly, 0);
-  EXPECT_LE(peaklast, peakearly + peakearly / 50) << "grew by more than 2 %";
 
-  const Ran shortrun = replay(
+  const long forkedkb = longrun::forkedpeakkb();
+  KeyRun runs[] = {{early, dir / "early", {}}, {allkeys, dir / "all", {}}};
+  for (KeyRun& run : runs) {
+    const fs::path keys = run.dir.string() + ".keys";
+    run.child = longrun::replay(
+        {"--keys-file", keys.string(), "--out", run.dir.string(), "--screens", "last"},
+        dir / "stdout");
+  }
+  const longrun::Child shortrun = longrun::replay(
       {"--keys", longrun::script(ending), "--out", (dir / "short").string(), "--screens", "last"},
       dir / "stdout");
-  EXPECT_EQ(shortrun.status, 0);
-  EXPECT_EQ(output, shortrun.out);
-
-  const fs::path longpng = lastscreen(dir / "long"), shortpng = lastscreen(dir / "short");
-  ASSERT_FALSE(longpng.empty());
+  ASSERT_EQ(shortrun.status, 0);
+  const fs::path shortpng = lastscreen(dir / "short");
   ASSERT_FALSE(shortpng.empty());
-  const headlesstest::Decoded longshot = readpng(longpng), shortshot = readpng(shortpng);
-  ASSERT_EQ(longshot.error, "");
+  const headlesstest::Decoded shortshot = readpng(shortpng);
   ASSERT_EQ(shortshot.error, "");
-  const bool same = longshot.width == shortshot.width && longshot.height == shortshot.height &&
-                    longshot.pixels == shortshot.pixels;
-  if (!same) {
-    fs::create_directories(LONGRUN_FAILURES_PATH);
-    fs::copy_file(longpng, fs::path(LONGRUN_FAILURES_PATH) / "long.png",
-                  fs::copy_options::overwrite_existing);
-    fs::copy_file(shortpng, fs::path(LONGRUN_FAILURES_PATH) / "short.png",
-                  fs::copy_options::overwrite_existing);
+
+  for (const KeyRun& run : runs) {
+    SCOPED_TRACE(std::to_string(run.keys) + " keys");
+    std::cout << "peak resident memory: " << run.child.peakkb << " kB for " << run.keys << " keys ("
+              << forkedkb << " kB of it may be this process's, forked)\n";
+    EXPECT_EQ(run.child.status, 0);
+    EXPECT_EQ(run.child.out, shortrun.out);
+    EXPECT_GT(run.child.peakkb, forkedkb) << "the peak may be this process's own";
+    const fs::path png = lastscreen(run.dir);
+    ASSERT_FALSE(png.empty());
+    // Numbered by its wait: every key was taken, the last (Esc) at the last wait.
+    EXPECT_EQ(std::stoul(png.stem().string()), run.keys - 1) << png;
+    const headlesstest::Decoded shot = readpng(png);
+    ASSERT_EQ(shot.error, "");
+    const bool same = shot.width == shortshot.width && shot.height == shortshot.height &&
+                      shot.pixels == shortshot.pixels;
+    if (!same) {
+      const fs::path failures = fs::path(LONGRUN_FAILURES_PATH) / std::to_string(run.keys);
+      fs::create_directories(failures);
+      fs::copy_file(png, failures / "long.png", fs::copy_options::overwrite_existing);
+      fs::copy_file(shortpng, failures / "short.png", fs::copy_options::overwrite_existing);
+    }
+    EXPECT_TRUE(same) << "the last screens differ: both are in " << LONGRUN_FAILURES_PATH;
   }
-  EXPECT_TRUE(same) << "the last screens differ: both are in " << LONGRUN_FAILURES_PATH;
+
+  const long peakearly = runs[0].child.peakkb, peaklast = runs[1].child.peakkb;
+  ASSERT_GT(peakearly, 0);
+  EXPECT_LE(peaklast, peakearly + keyskb + peakearly * growthpercent / 100)
+      << "grew by more than the keys' " << keyskb << " kB and " << growthpercent << " %";
 }
 
 }  // namespace
