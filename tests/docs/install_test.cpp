@@ -9,18 +9,20 @@
 #include <map>
 
 #include "tests/docs/documents.h"
-#include "tests/docs/process.h"
+#include "tests/support/process.h"
+#include "tests/support/tempdir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::chrono_literals;
 
 class Installed : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    prefix = new docs::ScratchDir;
-    install = docs::runprogram(
-        {CMAKE_COMMAND, "--install", BRELLIX_BINARY_DIR, "--prefix", prefix->path().string()});
+    prefix = new testsupport::TempDir;
+    install = testsupport::capture(
+        {CMAKE_COMMAND, "--install", BRELLIX_BINARY_DIR, "--prefix", prefix->path().string()}, 60s);
   }
   static void TearDownTestSuite() {
     delete prefix;
@@ -30,12 +32,12 @@ class Installed : public ::testing::Test {
 
   static fs::path at(const std::string& path) { return prefix->path() / path; }
 
-  static docs::ScratchDir* prefix;
-  static docs::Ran install;
+  static testsupport::TempDir* prefix;
+  static testsupport::Ran install;
 };
 
-docs::ScratchDir* Installed::prefix = nullptr;
-docs::Ran Installed::install;
+testsupport::TempDir* Installed::prefix = nullptr;
+testsupport::Ran Installed::install;
 
 // The keys of the [Desktop Entry] group.
 std::map<std::string, std::string> desktopentry(const fs::path& path) {
@@ -66,7 +68,8 @@ TEST_F(Installed, BinariesRun) {
     const fs::perms perms = fs::status(at(name)).permissions();
     EXPECT_NE(perms & fs::perms::owner_exec, fs::perms::none) << name << " is not installed";
   }
-  const docs::Ran help = docs::runprogram({at("bin/brellix-replay").string(), "--help"});
+  const testsupport::Ran help =
+      testsupport::capture({at("bin/brellix-replay").string(), "--help"}, 60s);
   EXPECT_EQ(help.status, 0) << help.err;
   EXPECT_TRUE(help.out.starts_with("Usage: brellix-replay")) << help.out;
 }
@@ -75,7 +78,8 @@ TEST_F(Installed, ManualPagesAreTheSourcePagesCompressed) {
   for (const std::string page : {"brellix.1", "brellix-replay.1"}) {
     const fs::path installed = at("share/man/man1/" + page + ".gz");
     ASSERT_TRUE(fs::exists(installed)) << installed;
-    const docs::Ran unpacked = docs::runprogram({"gzip", "-dc", installed.string()});
+    const testsupport::Ran unpacked =
+        testsupport::capture({"gzip", "-dc", installed.string()}, 60s);
     EXPECT_EQ(unpacked.status, 0) << unpacked.err;
     EXPECT_TRUE(unpacked.out == docs::readsource("man/" + page))
         << installed << " is not man/" << page << " as it stands: build the manpages target";
@@ -100,8 +104,10 @@ TEST_F(Installed, DesktopEntryStartsTheInstalledProgramWithItsIcon) {
 
 TEST(ManualPages, FormatWithoutWarnings) {
   for (const std::string page : {"man/brellix.1", "man/brellix-replay.1"}) {
-    const docs::Ran formatted = docs::runprogram({"groff", "-t", "-man", "-Tutf8", "-ww", "-z",
-                                                  std::string(BRELLIX_SOURCE_DIR) + "/" + page});
+    const testsupport::Ran formatted =
+        testsupport::capture({"groff", "-t", "-man", "-Tutf8", "-ww", "-z",
+                              std::string(BRELLIX_SOURCE_DIR) + "/" + page},
+                             60s);
     EXPECT_EQ(formatted.status, 0) << page;
     EXPECT_EQ(formatted.err, "") << page;
   }

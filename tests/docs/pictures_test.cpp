@@ -10,11 +10,13 @@
 #include <sstream>
 
 #include "tests/docs/documents.h"
-#include "tests/docs/process.h"
+#include "tests/support/process.h"
+#include "tests/support/tempdir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::chrono_literals;
 
 struct Picture {
   std::string path;
@@ -90,9 +92,9 @@ class Pictures : public ::testing::TestWithParam<Picture> {};
 
 TEST_P(Pictures, ShowWhatBrellixReplayShowsNow) {
   const Picture& p = GetParam();
-  const docs::ScratchDir out;
-  const docs::Ran ran = docs::runprogram(
-      {BRELLIX_REPLAY, "--keys", p.keys, "--screens", "last", "--out", out.path().string()});
+  const testsupport::TempDir out;
+  const testsupport::Ran ran = testsupport::capture(
+      {BRELLIX_REPLAY, "--keys", p.keys, "--screens", "last", "--out", out.path().string()}, 60s);
   ASSERT_TRUE(ran.status == 0 || ran.status == 3) << ran.err;
   fs::path screen;
   for (const auto& file : fs::directory_iterator(out.path())) {

@@ -18,14 +18,20 @@
 #include <thread>
 #include <vector>
 
+#include "tests/e2e/environment.h"
 #include "tests/e2e/image.h"
-#include "tests/e2e/process.h"
 #include "tests/e2e/xserver.h"
+#include "tests/support/process.h"
+#include "tests/support/readfile.h"
+#include "tests/support/tempdir.h"
 
 namespace e2e {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using testsupport::Process;
+using testsupport::readfile;
 
 std::string brellix() {
   return BRELLIX_PATH;
@@ -33,20 +39,6 @@ std::string brellix() {
 std::string replaytool() {
   return BRELLIX_REPLAY_PATH;
 }
-
-// A fresh folder for one test's files, removed afterwards.
-class Folder {
- public:
-  Folder() {
-    std::string pattern = testing::TempDir() + "brellix-e2e-XXXXXX";
-    path_ = mkdtemp(pattern.data());
-  }
-  ~Folder() { fs::remove_all(path_); }
-  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  fs::path path_;
-};
 
 // What brellix-replay writes for a key script: every screen in order, and the output.
 struct Replay {
@@ -56,13 +48,15 @@ struct Replay {
 };
 
 Replay replay(const std::string& keys, const std::string& screens = "all") {
-  Folder folder;
+  testsupport::TempDir folder;
   Replay r;
-  const std::optional<int> status =
-      runtoend({replaytool(), "--keys", keys, "--out", folder / "screens", "--screens", screens},
-               environment({}), 60s, folder / "out");
-  r.status = status.value_or(-1);
-  r.out = readfile(folder / "out");
+  const testsupport::Ran ran = testsupport::run(
+      {.argv = {replaytool(), "--keys", keys, "--out", folder / "screens", "--screens", screens},
+       .env = environment({}),
+       .out = folder / "out"},
+      60s);
+  r.status = ran.status;
+  r.out = ran.out;
   std::vector<fs::path> pngs;
   for (const auto& entry : fs::directory_iterator(folder / "screens")) {
     if (entry.path().extension() == ".png") pngs.push_back(entry.path());
@@ -109,7 +103,8 @@ void expectscreen(XServer& x, const Image& expected, const std::string& label,
 void xdotool(XServer& x, const std::vector<std::string>& args) {
   std::vector<std::string> argv{"xdotool"};
   argv.insert(argv.end(), args.begin(), args.end());
-  EXPECT_EQ(runtoend(argv, environment({{"DISPLAY", x.name()}}), 60s), 0)
+  EXPECT_EQ(
+      testsupport::run({.argv = argv, .env = environment({{"DISPLAY", x.name()}})}, 60s).status, 0)
       << "xdotool failed or did not finish";
 }
 
@@ -119,13 +114,15 @@ class Running {
   Running(XServer& x, const std::map<std::string, std::string>& settings = {}) {
     std::map<std::string, std::string> env = settings;
     env["DISPLAY"] = x.name();
-    process = std::make_unique<Process>(std::vector<std::string>{brellix()}, environment(env),
-                                        folder / "out", folder / "err");
+    process = std::make_unique<Process>(testsupport::Launch{.argv = {brellix()},
+                                                            .env = environment(env),
+                                                            .out = folder / "out",
+                                                            .err = folder / "err"});
   }
   std::string out() const { return readfile(folder / "out"); }
   std::string err() const { return readfile(folder / "err"); }
 
-  Folder folder;
+  testsupport::TempDir folder;
   std::unique_ptr<Process> process;
 };
 
@@ -431,8 +428,14 @@ TEST_P(NoDisplay, NoVga) {
   if (h.settings.empty() && fs::exists("/dev/dri")) {
     GTEST_SKIP() << "this machine has a DRM device, on which SDL may open a display";
   }
-  Folder folder;
-  EXPECT_EQ(runtoend({brellix()}, environment(h.settings), 20s, folder / "out", folder / "err"), 1);
+  testsupport::TempDir folder;
+  EXPECT_EQ(testsupport::run({.argv = {brellix()},
+                              .env = environment(h.settings),
+                              .out = folder / "out",
+                              .err = folder / "err"},
+                             20s)
+                .status,
+            1);
   EXPECT_EQ(readfile(folder / "out"), "\n*** Error: No VGA 640x480 16 color available.\n");
   EXPECT_NE(readfile(folder / "err").find("brellix: no display can be opened: "),
             std::string::npos);

@@ -11,7 +11,11 @@
 #include <stdexcept>
 #include <thread>
 
+#include "tests/e2e/environment.h"
+
 namespace e2e {
+
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -43,8 +47,8 @@ XServer::XServer(int width, int height, int depth) : width_(width), height_(heig
       std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth);
   const std::string command = "exec Xvfb -displayfd 3 -screen 0 " + screen +
                               " -nolisten tcp -noreset 3>&" + std::to_string(pipe[1]);
-  server_ =
-      std::make_unique<Process>(std::vector<std::string>{"sh", "-c", command}, environment({}));
+  server_ = std::make_unique<testsupport::Process>(
+      testsupport::Launch{.argv = {"sh", "-c", command}, .env = environment({})});
   close(pipe[1]);
   const std::string number = displaynumber(pipe[0], 10s);
   close(pipe[0]);

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "tests/e2e/image.h"
-#include "tests/e2e/process.h"
+#include "tests/support/process.h"
 
 typedef struct _XDisplay Display;
 
@@ -35,7 +35,7 @@ class XServer {
  private:
   int width_, height_;
   std::string name_;
-  std::unique_ptr<Process> server_;
+  std::unique_ptr<testsupport::Process> server_;
   Display* display_ = nullptr;
 };
 

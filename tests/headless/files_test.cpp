@@ -11,15 +11,16 @@
 
 #include "platform/headless/png.h"
 #include "platform/vga/screen.h"
-#include "tests/headless/pngread.h"
-#include "tests/headless/tempdir.h"
+#include "tests/support/pngread.h"
+#include "tests/support/readfile.h"
+#include "tests/support/tempdir.h"
 
 namespace {
 
-using headlesstest::readpng;
-using headlesstest::TempDir;
+using testsupport::readpng;
+using testsupport::TempDir;
 
-void expectvgapalette(const headlesstest::Decoded& png) {
+void expectvgapalette(const testsupport::Decoded& png) {
   ASSERT_EQ(png.palette.size(), 16u);
   for (std::size_t i = 0; i < 16; ++i) {
     SCOPED_TRACE(i);
@@ -109,7 +110,7 @@ TEST(MakeDirectory, CreatesParentsAndAcceptsAnExistingOne) {
   EXPECT_TRUE(std::filesystem::is_directory(dir / "a/b/c"));
   EXPECT_NO_THROW(headless::makedirectory(dir / "a/b/c"));
   headless::writefile(dir / "a/b/c/f.txt", "two\nlines\n");
-  EXPECT_EQ(headlesstest::readfile(dir / "a/b/c/f.txt"), "two\nlines\n");
+  EXPECT_EQ(testsupport::readfile(dir / "a/b/c/f.txt"), "two\nlines\n");
 }
 
 }  // namespace

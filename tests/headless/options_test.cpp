@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/headless/tempdir.h"
+#include "tests/support/tempdir.h"
 
 namespace {
 
@@ -116,7 +116,7 @@ class KeysFile : public ::testing::Test {
     return (dir / name).string();
   }
 
-  headlesstest::TempDir dir;
+  testsupport::TempDir dir;
 };
 
 // Longer than the block that the file is read in, so that tokens run across blocks.

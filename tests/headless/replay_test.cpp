@@ -1,9 +1,6 @@
 // The real brellix-replay, run as a process: command line, exit statuses, standard output
 // and error, the screen files and the trace. The path of the tool comes in BRELLIX_REPLAY.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -11,20 +8,19 @@
 #include <string>
 #include <vector>
 
-#include "tests/headless/pngread.h"
-#include "tests/headless/tempdir.h"
+#include "tests/support/pngread.h"
+#include "tests/support/process.h"
+#include "tests/support/readfile.h"
+#include "tests/support/tempdir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using headlesstest::readfile;
-using headlesstest::readpng;
-using headlesstest::TempDir;
-
-struct Ran {
-  int status = -1;
-  std::string out, err;
-};
+using namespace std::chrono_literals;
+using testsupport::Ran;
+using testsupport::readfile;
+using testsupport::readpng;
+using testsupport::TempDir;
 
 class Replay : public ::testing::Test {
  protected:
@@ -36,27 +32,10 @@ class Replay : public ::testing::Test {
 
   // With standard input from `infile`, when given.
   Ran run(const std::vector<std::string>& arguments, const fs::path& infile = {}) {
-    fs::path outfile = dir / "stdout", errfile = dir / "stderr";
-    pid_t child = fork();
-    if (child == 0) {
-      int out = open(outfile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      int err = open(errfile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      dup2(out, 1);
-      dup2(err, 2);
-      if (!infile.empty()) dup2(open(infile.c_str(), O_RDONLY), 0);
-      std::vector<char*> argv{tool.data()};
-      for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      execv(tool.c_str(), argv.data());
-      _exit(127);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    Ran ran;
-    ran.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    ran.out = readfile(outfile);
-    ran.err = readfile(errfile);
-    return ran;
+    std::vector<std::string> argv{tool};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    return testsupport::run(
+        {.argv = argv, .in = infile, .out = dir / "stdout", .err = dir / "stderr"}, 60s);
   }
 
   // The files in the screen directory, sorted.

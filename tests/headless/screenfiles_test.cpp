@@ -11,14 +11,15 @@
 
 #include "platform/vga/cp437.h"
 #include "platform/vga/text.h"
-#include "tests/headless/pngread.h"
-#include "tests/headless/tempdir.h"
+#include "tests/support/pngread.h"
+#include "tests/support/readfile.h"
+#include "tests/support/tempdir.h"
 
 namespace {
 
-using headlesstest::readfile;
-using headlesstest::readpng;
-using headlesstest::TempDir;
+using testsupport::readfile;
+using testsupport::readpng;
+using testsupport::TempDir;
 
 std::vector<std::string> lines(const std::string& text) {
   std::vector<std::string> out;

@@ -6,19 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/process.h"
+
 namespace longrun {
 
-struct Child {
-  int status = -1;   // the exit status, or 128 + the signal that ended it
-  std::string out;   // its standard output
-  long peakkb = -1;  // ru_maxrss from wait4: the most it ever had resident, in kilobytes
-};
-
 // Runs the tool with these arguments, its standard output in `outfile`, and with the same
-// addresses every time where the kernel allows it (a note on standard error where not):
-// the peaks of two runs then differ by what the runs do, not by where things happened to
-// land, which alone moves them by up to some 5 %.
-Child replay(const std::vector<std::string>& arguments, const std::filesystem::path& outfile);
+// addresses every time: the peaks of two runs then differ by what the runs do, not by
+// where things happened to land, which alone moves them by up to some 5 %.
+testsupport::Ran replay(const std::vector<std::string>& arguments,
+                        const std::filesystem::path& outfile);
 
 // The peak of a child that exits as soon as it is forked. The kernel counts the forked copy
 // of this process into every child's peak, so a child's peak is its own only above this.

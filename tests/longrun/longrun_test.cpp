@@ -13,15 +13,15 @@
 #include <vector>
 
 #include "platform/bridge/backend.h"
-#include "tests/headless/pngread.h"
-#include "tests/headless/tempdir.h"
 #include "tests/longrun/child.h"
 #include "tests/longrun/keymix.h"
+#include "tests/support/pngread.h"
+#include "tests/support/tempdir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using headlesstest::readpng;
+using testsupport::readpng;
 
 constexpr std::size_t allkeys = 100'000, early = 1'000;
 
@@ -61,13 +61,13 @@ void writekeys(const fs::path& file, const std::vector<std::string>& mix, std::s
 struct KeyRun {
   std::size_t keys;
   fs::path dir;
-  longrun::Child child;
+  testsupport::Ran child;
 };
 
 TEST(LongRun, HundredThousandKeysNeitherGrowNorLeaveTheirMark) {
   const unsigned chosen = seed();
   std::cout << "key mix seed " << chosen << " (BRELLIX_LONGRUN_SEED)\n";
-  headlesstest::TempDir dir;
+  testsupport::TempDir dir;
   {
     // Out of memory before the runs, so that the forked copy of this process stays small.
     std::mt19937 random(chosen);
@@ -84,13 +84,13 @@ TEST(LongRun, HundredThousandKeysNeitherGrowNorLeaveTheirMark) {
         {"--keys-file", keys.string(), "--out", run.dir.string(), "--screens", "last"},
         dir / "stdout");
   }
-  const longrun::Child shortrun = longrun::replay(
+  const testsupport::Ran shortrun = longrun::replay(
       {"--keys", longrun::script(ending), "--out", (dir / "short").string(), "--screens", "last"},
       dir / "stdout");
   ASSERT_EQ(shortrun.status, 0);
   const fs::path shortpng = lastscreen(dir / "short");
   ASSERT_FALSE(shortpng.empty());
-  const headlesstest::Decoded shortshot = readpng(shortpng);
+  const testsupport::Decoded shortshot = readpng(shortpng);
   ASSERT_EQ(shortshot.error, "");
 
   for (const KeyRun& run : runs) {
@@ -104,7 +104,7 @@ TEST(LongRun, HundredThousandKeysNeitherGrowNorLeaveTheirMark) {
     ASSERT_FALSE(png.empty());
     // Numbered by its wait: every key was taken, the last (Esc) at the last wait.
     EXPECT_EQ(std::stoul(png.stem().string()), run.keys - 1) << png;
-    const headlesstest::Decoded shot = readpng(png);
+    const testsupport::Decoded shot = readpng(png);
     ASSERT_EQ(shot.error, "");
     const bool same = shot.width == shortshot.width && shot.height == shortshot.height &&
                       shot.pixels == shortshot.pixels;

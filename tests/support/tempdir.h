@@ -1,10 +1,10 @@
-// A fresh directory for one test, removed afterwards.
+// A fresh directory for one test, removed with everything in it at the end of its scope.
 #pragma once
 
 #include <filesystem>
 #include <string>
 
-namespace headlesstest {
+namespace testsupport {
 
 class TempDir {
  public:
@@ -20,6 +20,4 @@ class TempDir {
   std::filesystem::path path_;
 };
 
-std::string readfile(const std::filesystem::path& path);
-
-}  // namespace headlesstest
+}  // namespace testsupport

@@ -1,11 +1,11 @@
-#include "tests/headless/pngread.h"
+#include "tests/support/pngread.h"
 
 #include <png.h>
 
 #include <csetjmp>
 #include <cstdio>
 
-namespace headlesstest {
+namespace testsupport {
 
 namespace {
 
@@ -65,4 +65,4 @@ Decoded readpng(const std::filesystem::path& path) {
   return out;
 }
 
-}  // namespace headlesstest
+}  // namespace testsupport

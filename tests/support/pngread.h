@@ -8,7 +8,7 @@
 
 #include "platform/vga/screen.h"
 
-namespace headlesstest {
+namespace testsupport {
 
 struct Decoded {
   std::string error;  // empty when the file decoded
@@ -21,4 +21,4 @@ struct Decoded {
 
 Decoded readpng(const std::filesystem::path& path);
 
-}  // namespace headlesstest
+}  // namespace testsupport
