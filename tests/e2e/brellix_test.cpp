@@ -93,6 +93,7 @@ void expectscreen(XServer& x, const Image& expected, const std::string& label,
       failuresfolder() + "/" + test->test_suite_name() + "." + test->name() + "." + label;
   std::string name = stem;
   std::replace(name.begin() + static_cast<long>(failuresfolder().size()) + 1, name.end(), '/', '_');
+  fs::create_directories(failuresfolder());
   writepng(name + ".shown.png", shown);
   writepng(name + ".expected.png", expected);
   ADD_FAILURE() << label << ": the screen never showed the expected frame; " << d.count
@@ -249,11 +250,15 @@ TEST(Brellix, ThousandFastKeysAllArrive) {
   testing::Test::RecordProperty("seed", std::to_string(seed));
   std::printf("seed %u (E2E_SEED=%u repeats this run)\n", seed, seed);
   std::mt19937 random(seed);
-  std::vector<std::string> press{"key", "--delay", "0", "77"};
+  // Num Lock on first; then the keys in bursts of 100, each as fast as xdotool sends them.
+  // A single burst of 1,000 can overflow the X server's own input queue when the machine
+  // is busy, and the server then drops events before any client sees them.
+  std::vector<std::vector<std::string>> bursts;
   std::string tokens;
   for (int i = 0; i < 1000; ++i) {
     const Key& k = keys[random() % keys.size()];
-    press.push_back(k.xdotool);
+    if (i % 100 == 0) bursts.push_back({"key", "--delay", "0"});
+    bursts.back().push_back(k.xdotool);
     tokens += std::string(tokens.empty() ? "" : " ") + k.token;
   }
   const Replay expected = replay(tokens + " Esc", "last");
@@ -263,7 +268,8 @@ TEST(Brellix, ThousandFastKeysAllArrive) {
   XServer x(640, 480);
   Running run(x);
   expectscreen(x, onscreen(replay("").frames.at(0)), "start");
-  xdotool(x, press);
+  xdotool(x, {"key", "77"});
+  for (const std::vector<std::string>& burst : bursts) xdotool(x, burst);
   expectscreen(x, onscreen(expected.frames[0]), "last", 60s);
   xdotool(x, {"key", "Escape"});
   EXPECT_EQ(run.process->wait(10s), 0);
