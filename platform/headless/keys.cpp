@@ -5,27 +5,27 @@
 #include <cstdio>
 #include <utility>
 
+#include "platform/vga/bioskeys.h"
+
 namespace headless {
 
 namespace {
 
 using bridge::Keystroke;
 
-// Set-1 scan codes of the US keyboard for the printable characters 0x21-0x7E, in order.
-// A shifted character has the scan code of the key it is on.
-constexpr std::array<std::uint8_t, 94> printablescans{
-    0x02, 0x28, 0x04, 0x05, 0x06, 0x08, 0x28,                    // ! " # $ % & '
-    0x0A, 0x0B, 0x09, 0x0D, 0x33, 0x0C, 0x34, 0x35,              // ( ) * + , - . /
-    0x0B, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A,  // 0-9
-    0x27, 0x27, 0x33, 0x0D, 0x34, 0x35, 0x03,                    // : ; < = > ? @
-    0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,  // A-M
-    0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C,  // N-Z
-    0x1A, 0x2B, 0x1B, 0x07, 0x0C, 0x29,                                            // [ \ ] ^ _ `
-    0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,  // a-m
-    0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C,  // n-z
-    0x1A, 0x2B, 0x1B, 0x29,                                                        // { | } ~
-};
-static_assert(printablescans.size() == 0x7E - 0x21 + 1);
+// The key that types a printable character on a US keyboard, from the keyboard's own BIOS
+// rules: the lowest scan code that gives it, without Shift or with it (a shifted character
+// has the scan code of the key it is on). The main keys come before the keypad's.
+std::uint8_t scanfor(unsigned char character) {
+  for (int scan = 0x01; scan <= 0x58; ++scan) {
+    for (bool shift : {false, true}) {
+      const vga::BiosResult typed =
+          vga::bioskey(static_cast<std::uint8_t>(scan), false, vga::Shifts{.shift = shift});
+      if (typed.valid && typed.key.character == character) return static_cast<std::uint8_t>(scan);
+    }
+  }
+  return 0;
+}
 
 struct Named {
   std::string_view name;
@@ -100,7 +100,7 @@ std::optional<Keystroke> keytoken(std::string_view token) {
   if (token.size() == 1) {
     auto c = static_cast<unsigned char>(token[0]);
     if (c < 0x21 || c > 0x7E) return std::nullopt;
-    return Keystroke{c, printablescans[c - 0x21]};
+    return Keystroke{c, scanfor(c)};
   }
   for (const Named& named : namedkeys) {
     if (named.name == token) return named.key;
