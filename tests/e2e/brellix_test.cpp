@@ -254,12 +254,12 @@ TEST(Brellix, ThousandFastKeysAllArrive) {
   // A single burst of 1,000 can overflow the X server's own input queue when the machine
   // is busy, and the server then drops events before any client sees them.
   std::vector<std::vector<std::string>> bursts;
-  std::string tokens;
+  std::string tokens = "KP8";
   for (int i = 0; i < 1000; ++i) {
     const Key& k = keys[random() % keys.size()];
     if (i % 100 == 0) bursts.push_back({"key", "--delay", "0"});
     bursts.back().push_back(k.xdotool);
-    tokens += std::string(tokens.empty() ? "" : " ") + k.token;
+    tokens += std::string(" ") + k.token;
   }
   const Replay expected = replay(tokens + " Esc", "last");
   ASSERT_EQ(expected.status, 0);
@@ -268,7 +268,11 @@ TEST(Brellix, ThousandFastKeysAllArrive) {
   XServer x(640, 480);
   Running run(x);
   expectscreen(x, onscreen(replay("").frames.at(0)), "start");
+  // Num Lock, then one keypad arrow seen to move the bar before the bursts: the program has
+  // taken the lock's state when the fast keys begin.
   xdotool(x, {"key", "77"});
+  xdotool(x, {"key", "80"});
+  expectscreen(x, onscreen(replay("KP8").frames.at(1)), "numlock");
   for (const std::vector<std::string>& burst : bursts) xdotool(x, burst);
   expectscreen(x, onscreen(expected.frames[0]), "last", 60s);
   xdotool(x, {"key", "Escape"});
