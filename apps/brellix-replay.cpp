@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "control/brellix.h"
-#include "platform/bridge/run.h"
 #include "platform/headless/backend.h"
 #include "platform/headless/files.h"
 #include "platform/headless/options.h"
 #include "platform/headless/recorder.h"
+#include "platform/pc/run.h"
 
 namespace {
 
@@ -33,9 +33,9 @@ int main(int argc, char** argv) {
   try {
     headless::Backend backend(headless::Recorder::settings(parsed.options));
     headless::Recorder recorder(parsed.options, backend);
-    bridge::Outcome outcome = bridge::run(backend, brellix);
+    pc::Outcome outcome = pc::run(backend, brellix);
     recorder.finish();
-    if (outcome.kind == bridge::Outcome::stopped) {
+    if (outcome.kind == pc::Outcome::stopped) {
       std::fprintf(stderr,
                    "brellix-replay: the key script ended while the program waited "
                    "for a key (screen %d)\n",

@@ -3,11 +3,11 @@
 
 #include <cstdlib>
 
-#include "platform/bridge/run.h"
+#include "platform/pc/run.h"
 #include "platform/sdl/backend.h"
 
 int main() {
   sdl::Backend backend(sdl::readsettings([](const char* name) { return std::getenv(name); }));
-  const bridge::Outcome outcome = bridge::run(backend, brellix);
-  return outcome.kind == bridge::Outcome::exited ? outcome.status : 0;
+  const pc::Outcome outcome = pc::run(backend, brellix);
+  return outcome.kind == pc::Outcome::exited ? outcome.status : 0;
 }

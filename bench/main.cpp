@@ -11,8 +11,8 @@
 
 #include "bench/medians.h"
 #include "control/brellix.h"
-#include "platform/bridge/run.h"
 #include "platform/headless/backend.h"
+#include "platform/pc/run.h"
 
 namespace {
 
@@ -41,9 +41,9 @@ int main(int argc, char** argv) {
     ran = true;
     benchmark::RunSpecifiedBenchmarks(&medians);
   };
-  bridge::Outcome outcome = bridge::run(backend, brellix);
+  pc::Outcome outcome = pc::run(backend, brellix);
   benchmark::Shutdown();
-  if (!ran || outcome.kind != bridge::Outcome::stopped) {
+  if (!ran || outcome.kind != pc::Outcome::stopped) {
     std::fprintf(stderr, "brellix_bench: the program did not reach its first wait for a key\n");
     return 1;
   }

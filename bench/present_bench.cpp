@@ -6,14 +6,14 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/bridge/session.h"
+#include "platform/pc/machine.h"
 #include "platform/sdl/argb.h"
 #include "platform/vga/screen.h"
 
 namespace {
 
 void BM_PaletteToArgb(benchmark::State& state) {
-  const vga::Screen& screen = bridge::current().screen;
+  const vga::Screen& screen = pc::current().screen;
   std::vector<std::uint32_t> texture(vga::screenwidth * vga::screenheight);
   for (auto _ : state) {
     sdl::toargb(screen.pixels.data(), vga::screenwidth, vga::screenheight, texture.data(),

@@ -5,8 +5,8 @@
 #include "draw/drawoverlays.h"
 #include "draw/move.h"
 #include "draw/pattern.h"
-#include "platform/bridge/session.h"
 #include "platform/graphics.h"
+#include "platform/pc/machine.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ void frame(int step) {
 }
 
 void touchscreen() {
-  benchmark::DoNotOptimize(bridge::current().screen.pixels.data());
+  benchmark::DoNotOptimize(pc::current().screen.pixels.data());
   benchmark::ClobberMemory();
 }
 

@@ -6,7 +6,7 @@ namespace headless {
 
 Backend::Backend(Settings settings) : settings_(std::move(settings)) {}
 
-bridge::Detection Backend::detect() {
+pc::Detection Backend::detect() {
   switch (settings_.adapter) {
     case Adapter::vga:
       return {9, 2};
@@ -18,9 +18,9 @@ bridge::Detection Backend::detect() {
   return {-2, 0};
 }
 
-bridge::Entry Backend::entergraphics() {
+pc::Entry Backend::entergraphics() {
   // An empty reason: the graphics library's own text for the code.
-  return bridge::Entry{settings_.failinit < 0 ? settings_.failinit : 0, ""};
+  return pc::Entry{settings_.failinit < 0 ? settings_.failinit : 0, ""};
 }
 
 Shot& Backend::nextshot() {
@@ -37,7 +37,7 @@ Shot& Backend::nextshot() {
   return *scratch_;
 }
 
-bridge::Keystroke Backend::waitkey(const bridge::Display& display) {
+pc::Keystroke Backend::waitkey(const pc::Display& display) {
   if (settings_.keep != Keep::none || onscreen) {
     Shot& shot = nextshot();
     shot.number = waits_;
@@ -50,7 +50,7 @@ bridge::Keystroke Backend::waitkey(const bridge::Display& display) {
     if (onscreen) onscreen(shot);
   }
   ++waits_;
-  if (nextkey_ >= settings_.keys.size()) throw bridge::StopRun{};
+  if (nextkey_ >= settings_.keys.size()) throw pc::StopRun{};
   return settings_.keys[nextkey_++];
 }
 

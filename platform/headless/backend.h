@@ -3,7 +3,7 @@
 // the heap on demand. Drive the program with it in-process:
 //
 //   headless::Backend backend({.keys = headless::keyscript("R Esc").keys});
-//   bridge::Outcome outcome = bridge::run(backend, brellix);
+//   pc::Outcome outcome = pc::run(backend, brellix);
 //   const headless::Shot* last = backend.last();  // the screen at the last wait
 #pragma once
 
@@ -14,19 +14,19 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/bridge/backend.h"
 #include "platform/headless/settings.h"
 #include "platform/headless/shot.h"
+#include "platform/pc/backend.h"
 
 namespace headless {
 
-class Backend final : public bridge::Backend {
+class Backend final : public pc::Backend {
  public:
   explicit Backend(Settings settings);
 
   // Called as things happen, when set: with the screen at every wait (before the run stops
   // for want of keys), with every piece of standard output, with every trace line. An
-  // exception thrown from one ends the run and comes out of bridge::run.
+  // exception thrown from one ends the run and comes out of pc::run.
   std::function<void(const Shot&)> onscreen;
   std::function<void(std::string_view)> onoutput;
   std::function<void(std::string_view)> ontrace;
@@ -43,12 +43,12 @@ class Backend final : public bridge::Backend {
   // The trace lines, when Settings::trace asked for them.
   const std::vector<std::string>& tracelines() const { return tracelines_; }
 
-  bridge::Detection detect() override;
-  bridge::Entry entergraphics() override;
+  pc::Detection detect() override;
+  pc::Entry entergraphics() override;
   void leavegraphics() override {}
-  // Keeps the screen, then hands over the next key, or throws bridge::StopRun when there is
+  // Keeps the screen, then hands over the next key, or throws pc::StopRun when there is
   // none left.
-  bridge::Keystroke waitkey(const bridge::Display& display) override;
+  pc::Keystroke waitkey(const pc::Display& display) override;
   void output(std::string_view text) override;
   bool allowallocation(std::size_t size) override;
   bool tracing() const override { return settings_.trace || ontrace != nullptr; }

@@ -11,7 +11,7 @@ namespace headless {
 
 namespace {
 
-using bridge::Keystroke;
+using pc::Keystroke;
 
 // The key that types a printable character on a US keyboard, from the keyboard's own BIOS
 // rules: the lowest scan code that gives it, without Shift or with it (a shifted character

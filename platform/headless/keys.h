@@ -7,17 +7,17 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/bridge/backend.h"
+#include "platform/pc/backend.h"
 
 namespace headless {
 
 // One token: a printable ASCII character as typed on a US keyboard, a key name ("Esc",
 // "Up", "F1", "KP8", "KPEnter", ...) or the raw AX value "0xHHHH" (scan code in the high
 // byte). Nothing for a token that is none of these.
-std::optional<bridge::Keystroke> keytoken(std::string_view token);
+std::optional<pc::Keystroke> keytoken(std::string_view token);
 
 struct KeyScript {
-  std::vector<bridge::Keystroke> keys;  // empty when a token is bad
+  std::vector<pc::Keystroke> keys;  // empty when a token is bad
   // The first token that is not a key, as messages quote it (bytes that would move the
   // cursor as \xHH, a long one cut short); empty when all are keys.
   std::string bad;

@@ -63,7 +63,7 @@ std::string quote(std::string_view text) {
 // whole as text. Empty when they were read; otherwise the error line, which names the
 // file, or the bad token and its line.
 std::string readkeysfile(const std::string& path, std::FILE* standardinput,
-                         std::vector<bridge::Keystroke>& keys) {
+                         std::vector<pc::Keystroke>& keys) {
   const bool fromstandardinput = path == "-";
   const std::string name =
       "--keys-file " + (fromstandardinput ? std::string("- (standard input)") : quote(path));

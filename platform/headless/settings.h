@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "platform/bridge/backend.h"
+#include "platform/pc/backend.h"
 
 namespace headless {
 
@@ -17,7 +17,7 @@ enum class Adapter { vga, ega, none };
 enum class Keep { all, last, none };
 
 struct Settings {
-  std::vector<bridge::Keystroke> keys{};  // delivered in order, one per wait
+  std::vector<pc::Keystroke> keys{};  // delivered in order, one per wait
   Adapter adapter = Adapter::vga;
   int failinit = 0;           // negative: every entry into graphics fails with this code
   std::size_t failalloc = 0;  // N >= 1: the N-th heap allocation (1-based) fails

@@ -14,7 +14,7 @@ namespace sdl {
 
 namespace {
 
-constexpr bridge::Keystroke esc{27, 0x01};
+constexpr pc::Keystroke esc{27, 0x01};
 
 // How long a printable key waits for the text the layout types for it before it takes the
 // US character of its place.
@@ -57,7 +57,7 @@ Backend::~Backend() {
   if (video_ == Video::ready) SDL_Quit();
 }
 
-bridge::Detection Backend::detect() {
+pc::Detection Backend::detect() {
   if (video_ == Video::untried) {
     // A person may work on another monitor while this one shows the pattern.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
@@ -73,7 +73,7 @@ bridge::Detection Backend::detect() {
   return {grNotDetected, 0};
 }
 
-bridge::Entry Backend::entergraphics() {
+pc::Entry Backend::entergraphics() {
   if (ending_ || window_.isopen()) return {};
   std::string reason;
   if (!window_.open(settings_, reason)) return {grError, reason};
@@ -88,8 +88,8 @@ void Backend::output(std::string_view text) {
   std::fflush(stdout);
 }
 
-bridge::Keystroke Backend::waitkey(const bridge::Display& display) {
-  std::deque<bridge::Keystroke>& queue = keys_.queue();
+pc::Keystroke Backend::waitkey(const pc::Display& display) {
+  std::deque<pc::Keystroke>& queue = keys_.queue();
   drain();
   if (!ending_ && queue.empty()) {
     shown_ = display;
@@ -119,7 +119,7 @@ bridge::Keystroke Backend::waitkey(const bridge::Display& display) {
     if (redraw_ && !ending_ && queue.empty()) show();
   }
   if (ending_) return esc;
-  const bridge::Keystroke key = queue.front();
+  const pc::Keystroke key = queue.front();
   queue.pop_front();
   return key;
 }

@@ -6,22 +6,22 @@
 
 #include <SDL_events.h>
 
-#include "platform/bridge/backend.h"
+#include "platform/pc/backend.h"
 #include "platform/sdl/settings.h"
 #include "platform/sdl/translate.h"
 #include "platform/sdl/window.h"
 
 namespace sdl {
 
-class Backend final : public bridge::Backend {
+class Backend final : public pc::Backend {
  public:
   explicit Backend(Settings settings);
   ~Backend() override;
 
-  bridge::Detection detect() override;
-  bridge::Entry entergraphics() override;
+  pc::Detection detect() override;
+  pc::Entry entergraphics() override;
   void leavegraphics() override;
-  bridge::Keystroke waitkey(const bridge::Display& display) override;
+  pc::Keystroke waitkey(const pc::Display& display) override;
   void output(std::string_view text) override;
 
  private:
@@ -35,7 +35,7 @@ class Backend final : public bridge::Backend {
   Video video_ = Video::untried;
   Window window_;
   KeyTranslator keys_;
-  bridge::Display shown_;  // what the window shows while the program waits
+  pc::Display shown_;  // what the window shows while the program waits
   bool redraw_ = false;
   bool presented_ = false;
   // The window was closed or the process interrupted: every key read from now on is Esc,

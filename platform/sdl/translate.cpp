@@ -77,7 +77,7 @@ void KeyTranslator::keydown(const SDL_KeyboardEvent& key) {
     return;
   }
   const vga::BiosResult bios = vga::bioskey(place->scan, place->extended, shifts);
-  const bridge::Keystroke usual{bios.key.character, bios.key.scan};
+  const pc::Keystroke usual{bios.key.character, bios.key.scan};
   const bool keypad = place->scan >= 0x47 && place->scan <= 0x53;
   const bool mainblock = !place->extended && !keypad && place->scan != 0x37;
   if (shifts.ctrl && !shifts.alt && mainblock) {

@@ -9,7 +9,7 @@
 #include <deque>
 #include <optional>
 
-#include "platform/bridge/backend.h"
+#include "platform/pc/backend.h"
 
 namespace sdl {
 
@@ -23,17 +23,17 @@ class KeyTranslator {
   // or a layout that typed nothing for it).
   void settle();
 
-  std::deque<bridge::Keystroke>& queue() { return queue_; }
+  std::deque<pc::Keystroke>& queue() { return queue_; }
 
  private:
   void keydown(const SDL_KeyboardEvent& key);
   void text(const char* utf8);
 
   struct Pending {
-    bridge::Keystroke fallback;
+    pc::Keystroke fallback;
     bool hasfallback = false;
   };
-  std::deque<bridge::Keystroke> queue_;
+  std::deque<pc::Keystroke> queue_;
   std::optional<Pending> pending_;
   // Text that arrives for a key whose keystroke is already made (a keypad digit, Alt with a
   // letter) is not typed a second time.

@@ -120,7 +120,7 @@ bool Window::maketextures() {
   return true;
 }
 
-void Window::present(const bridge::Display& display, std::uint32_t millis) {
+void Window::present(const pc::Display& display, std::uint32_t millis) {
   if (renderer_ == nullptr) return;
   SDL_Texture* texture = nullptr;
   int width = 0, height = 0;

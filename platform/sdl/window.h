@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "platform/bridge/backend.h"
+#include "platform/pc/backend.h"
 #include "platform/sdl/settings.h"
 #include "platform/vga/text.h"
 
@@ -27,7 +27,7 @@ class Window {
   void close();
 
   // Draws the display and puts it on the screen; `millis` times the text mode's blinking.
-  void present(const bridge::Display& display, std::uint32_t millis);
+  void present(const pc::Display& display, std::uint32_t millis);
   // Between full screen and a 640 x 480 window.
   void togglefullscreen();
   void hide();

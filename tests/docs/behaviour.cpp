@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "control/brellix.h"
-#include "platform/bridge/run.h"
 #include "platform/headless/backend.h"
 #include "platform/headless/keys.h"
+#include "platform/pc/run.h"
 
 namespace docs {
 
@@ -35,7 +35,7 @@ Rectangle getimage(const std::string& line) {
 }  // namespace
 
 Behaviour behaviour(const std::string& key) {
-  const std::optional<bridge::Keystroke> keystroke = headless::keytoken(key);
+  const std::optional<pc::Keystroke> keystroke = headless::keytoken(key);
   if (!keystroke) throw std::invalid_argument("no such key: " + key);
 
   headless::Settings settings;
@@ -49,10 +49,10 @@ Behaviour behaviour(const std::string& key) {
     if (waits++ == 0) firstwait = trace.size();
   };
   backend.ontrace = [&](std::string_view line) { trace.emplace_back(line); };
-  const bridge::Outcome outcome = bridge::run(backend, brellix);
+  const pc::Outcome outcome = pc::run(backend, brellix);
 
   Behaviour result;
-  if (outcome.kind != bridge::Outcome::stopped) {
+  if (outcome.kind != pc::Outcome::stopped) {
     result.kind = Behaviour::end;
     return result;
   }

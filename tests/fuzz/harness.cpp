@@ -2,8 +2,8 @@
 
 #include "control/brellix.h"
 #include "draw/overlays.h"
-#include "platform/bridge/run.h"
 #include "platform/headless/backend.h"
+#include "platform/pc/run.h"
 #include "tests/fuzz/watch.h"
 
 namespace fuzzkeys {
@@ -17,7 +17,7 @@ struct Fault {
 
 }  // namespace
 
-std::string runchecked(const std::vector<bridge::Keystroke>& keys) {
+std::string runchecked(const std::vector<pc::Keystroke>& keys) {
   headless::Backend backend({.keys = keys, .keep = headless::Keep::none});
   GridWatch grid;
   auto fail = [&](const std::string& what) {
@@ -31,8 +31,8 @@ std::string runchecked(const std::vector<bridge::Keystroke>& keys) {
     fail(overlayfault(overlays));
   };
   try {
-    const bridge::Outcome outcome = bridge::run(backend, brellix);
-    if (outcome.kind == bridge::Outcome::exited) {
+    const pc::Outcome outcome = pc::run(backend, brellix);
+    if (outcome.kind == pc::Outcome::exited) {
       return "the program exited with status " + std::to_string(outcome.status);
     }
   } catch (const Fault& fault) {

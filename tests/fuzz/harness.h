@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/bridge/backend.h"
+#include "platform/pc/backend.h"
 
 namespace fuzzkeys {
 
 // The first fault, in words, with the number of keys taken before it; empty when none.
-std::string runchecked(const std::vector<bridge::Keystroke>& keys);
+std::string runchecked(const std::vector<pc::Keystroke>& keys);
 
 }  // namespace fuzzkeys

@@ -10,7 +10,7 @@ namespace fuzzkeys {
 
 namespace {
 
-using bridge::Keystroke;
+using pc::Keystroke;
 
 constexpr Keystroke up{0, 0x48}, down{0, 0x50}, left{0, 0x4B}, right{0, 0x4D};
 constexpr Keystroke kp8{'8', 0x48}, kp2{'2', 0x50}, kp4{'4', 0x4B}, kp6{'6', 0x4D};

@@ -16,13 +16,13 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/bridge/backend.h"
+#include "platform/pc/backend.h"
 
 namespace fuzzkeys {
 
 // So that one input stays quick to run; keys past this are dropped.
 constexpr std::size_t maxkeys = 256;
 
-std::vector<bridge::Keystroke> keystrokes(const std::uint8_t* data, std::size_t size);
+std::vector<pc::Keystroke> keystrokes(const std::uint8_t* data, std::size_t size);
 
 }  // namespace fuzzkeys

@@ -15,7 +15,7 @@ using Pair = std::pair<int, int>;  // character, scan code
 
 std::vector<Pair> pairs(const std::vector<std::uint8_t>& bytes) {
   std::vector<Pair> out;
-  for (const bridge::Keystroke& k : fuzzkeys::keystrokes(bytes.data(), bytes.size()))
+  for (const pc::Keystroke& k : fuzzkeys::keystrokes(bytes.data(), bytes.size()))
     out.emplace_back(k.character, k.scan);
   return out;
 }

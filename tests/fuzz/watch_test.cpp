@@ -12,9 +12,9 @@
 
 #include "control/brellix.h"
 #include "draw/overlays.h"
-#include "platform/bridge/run.h"
 #include "platform/headless/backend.h"
 #include "platform/headless/keys.h"
+#include "platform/pc/run.h"
 #include "tests/fuzz/harness.h"
 #include "tests/fuzz/keymap.h"
 
@@ -41,7 +41,7 @@ TEST_P(ReadsTheStep, FromTheFramesTheProgramDraws) {
   backend.onscreen = [&](const headless::Shot&) {
     if (std::string f = grid.endframe(); !f.empty()) faults.push_back(f);
   };
-  bridge::run(backend, brellix);
+  pc::run(backend, brellix);
   EXPECT_EQ(faults, std::vector<std::string>{});
   EXPECT_EQ(grid.step(), GetParam().step);
 }

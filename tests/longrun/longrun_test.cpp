@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/bridge/backend.h"
+#include "platform/pc/backend.h"
 #include "tests/longrun/child.h"
 #include "tests/longrun/keymix.h"
 #include "tests/support/pngread.h"
@@ -28,7 +28,7 @@ constexpr std::size_t allkeys = 100'000, early = 1'000;
 // The tool holds every key, to check them all before it runs: the long run may have those
 // bytes more at its peak (some 190 kB, near 5 % of a peak of about 4 MB), and 3 % besides
 // for the heap's own ways. Anything kept of each key or screen would pile up beyond that.
-constexpr long keyskb = (allkeys - early) * sizeof(bridge::Keystroke) / 1024;
+constexpr long keyskb = (allkeys - early) * sizeof(pc::Keystroke) / 1024;
 constexpr long growthpercent = 3;
 
 // 'x' ends a text page the long mix may have left open and does nothing otherwise; '*'

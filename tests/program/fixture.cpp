@@ -55,7 +55,7 @@ Record run(const std::vector<Key>& keys, headless::Settings machine) {
     record.writes.emplace_back(text);
   };
   backend.ontrace = [&](std::string_view line) { record.trace.emplace_back(line); };
-  record.outcome = bridge::run(backend, brellix);
+  record.outcome = pc::run(backend, brellix);
   return record;
 }
 

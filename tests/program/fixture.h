@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/bridge/run.h"
 #include "platform/headless/backend.h"
+#include "platform/pc/run.h"
 
 namespace programtest {
 
 struct Record {
-  bridge::Outcome outcome;
+  pc::Outcome outcome;
   std::vector<headless::Shot> shown;  // one per wait, in order
   std::vector<std::string> trace;     // one per platform operation, and "-- wait" at waits
   std::string output;                 // standard output
@@ -25,7 +25,7 @@ struct Record {
 };
 
 // A keystroke: the character and scan code the keyboard service returns.
-using Key = bridge::Keystroke;
+using Key = pc::Keystroke;
 Key ch(char character);  // a key of the main keyboard, as typed on a US keyboard
 extern const Key esc, up, down, left, right, kp8, kp2, kp4, kp6, f1;
 

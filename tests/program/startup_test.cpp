@@ -26,7 +26,7 @@ TEST(Startup, WithoutVgaOnlyTheMessageAndStatusOne) {
     machine.adapter = adapter;
     Record r = run({esc}, machine);
     EXPECT_EQ(r.output, "\n*** Error: No VGA 640x480 16 color available.\n");
-    EXPECT_EQ(r.outcome.kind, bridge::Outcome::exited);
+    EXPECT_EQ(r.outcome.kind, pc::Outcome::exited);
     EXPECT_EQ(r.outcome.status, 1);
     EXPECT_FALSE(called(r, "initgraph"));  // the screen mode is never changed
     EXPECT_FALSE(called(r, "closegraph"));
@@ -47,7 +47,7 @@ TEST(Startup, FailedEntryPrintsTheLibraryTextWithoutClosing) {
     Record r = run({esc}, machine);
     EXPECT_EQ(r.output, c.message);
     EXPECT_EQ(r.outcome.status, 1);
-    EXPECT_EQ(r.outcome.kind, bridge::Outcome::exited);
+    EXPECT_EQ(r.outcome.kind, pc::Outcome::exited);
     EXPECT_FALSE(called(r, "closegraph"));
     EXPECT_FALSE(called(r, "malloc"));
   }
@@ -101,7 +101,7 @@ TEST(Startup, TheFirstCallsComeInOrder) {
 
 TEST(Exit, ClosingTextComesInTwoWritesAfterLeavingGraphics) {
   Record r = run({esc});
-  EXPECT_EQ(r.outcome.kind, bridge::Outcome::returned);
+  EXPECT_EQ(r.outcome.kind, pc::Outcome::returned);
   EXPECT_EQ(r.outcome.status, 0);
   ASSERT_GE(r.trace.size(), 3u);
   EXPECT_EQ(r.trace[r.trace.size() - 3], "closegraph");

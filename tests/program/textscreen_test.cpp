@@ -61,7 +61,7 @@ TEST(TextScreen, AnyKeyReturnsToAFreshThinFrameWithTheStateKept) {
     ASSERT_TRUE(r.shown[7].graphics);
     const std::vector<std::string> back = r.segment(6);
     // The key was consumed whole: the next read is the frame's, and Esc then ends the run.
-    EXPECT_EQ(r.outcome.kind, bridge::Outcome::returned);
+    EXPECT_EQ(r.outcome.kind, pc::Outcome::returned);
     ASSERT_GE(back.size(), 3u);
     EXPECT_EQ(back[0], "initgraph 9 2 \"\"");
     EXPECT_EQ(back[1], "cleardevice");

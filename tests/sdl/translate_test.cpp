@@ -10,7 +10,7 @@
 
 namespace {
 
-using bridge::Keystroke;
+using pc::Keystroke;
 
 SDL_Event keydown(SDL_Scancode code, SDL_Keycode sym, Uint16 mod) {
   SDL_Event event{};

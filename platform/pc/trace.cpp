@@ -1,6 +1,6 @@
-#include "platform/bridge/trace.h"
+#include "platform/pc/trace.h"
 
-namespace bridge {
+namespace pc {
 
 std::string quoted(std::string_view text) {
   static constexpr char hex[] = "0123456789ABCDEF";
@@ -18,4 +18,4 @@ std::string quoted(std::string_view text) {
   return out;
 }
 
-}  // namespace bridge
+}  // namespace pc

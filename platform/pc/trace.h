@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-namespace bridge {
+namespace pc {
 
 std::string quoted(std::string_view text);
 
-}  // namespace bridge
+}  // namespace pc

@@ -3,21 +3,21 @@
 
 #include <string>
 
-#include "platform/bridge/session.h"
-#include "platform/bridge/trace.h"
+#include "platform/pc/machine.h"
+#include "platform/pc/trace.h"
 
-using bridge::current;
-using bridge::Session;
+using pc::current;
+using pc::Machine;
 
 void textattr(int newattr) {
-  Session& s = current();
+  Machine& s = current();
   s.traceop([&] { return "textattr " + std::to_string(newattr); });
   s.text.attribute = static_cast<unsigned char>(newattr);
 }
 
 int cputs(const char* str) {
-  Session& s = current();
-  s.traceop([&] { return "cputs " + bridge::quoted(str); });
+  Machine& s = current();
+  s.traceop([&] { return "cputs " + pc::quoted(str); });
   // Graphics mode has no cells to write to.
   if (!s.ingraphics) vga::writetext(s.text, str);
   std::string_view written(str);
@@ -25,9 +25,9 @@ int cputs(const char* str) {
 }
 
 int getch() {
-  Session& s = current();
+  Machine& s = current();
   // A keystroke without a character is consumed whole: nothing of it waits for the next read.
-  bridge::Keystroke key = s.backend.waitkey(s.display());
+  pc::Keystroke key = s.backend.waitkey(s.display());
   s.traceop([&] { return "getch -> " + std::to_string(key.character); });
   return key.character;
 }

@@ -1,9 +1,9 @@
 // Runs the program's entry routine on the emulated machine with a back-end.
 #pragma once
 
-#include "platform/bridge/backend.h"
+#include "platform/pc/backend.h"
 
-namespace bridge {
+namespace pc {
 
 struct Outcome {
   enum Kind { returned, exited, stopped } kind = returned;
@@ -14,4 +14,4 @@ struct Outcome {
 // blocks the program obtained are released when the run ends.
 Outcome run(Backend& backend, void (*entry)());
 
-}  // namespace bridge
+}  // namespace pc

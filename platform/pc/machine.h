@@ -1,5 +1,6 @@
-// The state of one run: the emulated machine, its heap, and the back-end it is shown
-// through. The platform operations the program calls all work on the current session.
+// The emulated PC for one run: its screen and text mode, the graphics library's state, the
+// heap, and the back-end it is shown through. The platform operations the program calls all
+// work on the current machine.
 #pragma once
 
 #include <memory>
@@ -7,15 +8,15 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/bridge/backend.h"
+#include "platform/pc/backend.h"
 #include "platform/vga/raster.h"
 #include "platform/vga/screen.h"
 #include "platform/vga/textmode.h"
 
-namespace bridge {
+namespace pc {
 
-struct Session {
-  explicit Session(Backend& backend) : backend(backend) { vga::resettext(text); }
+struct Machine {
+  explicit Machine(Backend& backend) : backend(backend) { vga::resettext(text); }
 
   Backend& backend;
   vga::Screen screen;
@@ -39,12 +40,12 @@ struct Session {
   }
 };
 
-// The session the program runs in now; run() sets it for the length of a run.
-Session& current();
+// The machine the program runs on now; run() sets it for the length of a run.
+Machine& current();
 
 // How dos::exit leaves the program: caught by run().
 struct ExitRun {
   int status;
 };
 
-}  // namespace bridge
+}  // namespace pc

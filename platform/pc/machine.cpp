@@ -1,22 +1,22 @@
-#include "platform/bridge/session.h"
+#include "platform/pc/machine.h"
 
 #include <cassert>
 #include <cstdio>
 
-#include "platform/bridge/run.h"
+#include "platform/pc/run.h"
 
-namespace bridge {
+namespace pc {
 
 namespace {
-Session* active = nullptr;
+Machine* active = nullptr;
 }
 
-Session& current() {
-  assert(active != nullptr && "platform operation called outside bridge::run");
+Machine& current() {
+  assert(active != nullptr && "platform operation called outside pc::run");
   return *active;
 }
 
-std::string Session::buffername(const void* block) const {
+std::string Machine::buffername(const void* block) const {
   if (block == nullptr) return "null";
   for (std::size_t i = 0; i < heap.size(); ++i) {
     if (heap[i].get() == block) return "buf" + std::to_string(i + 1);
@@ -27,8 +27,8 @@ std::string Session::buffername(const void* block) const {
 }
 
 Outcome run(Backend& backend, void (*entry)()) {
-  auto session = std::make_unique<Session>(backend);
-  active = session.get();
+  auto machine = std::make_unique<Machine>(backend);
+  active = machine.get();
   Outcome outcome;
   try {
     entry();
@@ -44,4 +44,4 @@ Outcome run(Backend& backend, void (*entry)()) {
   return outcome;
 }
 
-}  // namespace bridge
+}  // namespace pc

@@ -11,7 +11,7 @@
 #include "platform/vga/screen.h"
 #include "platform/vga/textmode.h"
 
-namespace bridge {
+namespace pc {
 
 // What the PC BIOS keyboard service returns for one keystroke.
 struct Keystroke {
@@ -65,4 +65,4 @@ class Backend {
   virtual void trace(std::string_view line) { (void)line; }
 };
 
-}  // namespace bridge
+}  // namespace pc

@@ -4,13 +4,13 @@
 
 #include <string>
 
-#include "platform/bridge/session.h"
-#include "platform/bridge/trace.h"
-#include "platform/vga/errors.h"
+#include "platform/pc/grapherrors.h"
+#include "platform/pc/machine.h"
+#include "platform/pc/trace.h"
 #include "platform/vga/text.h"
 
-using bridge::current;
-using bridge::Session;
+using pc::current;
+using pc::Machine;
 
 namespace {
 
@@ -21,7 +21,7 @@ std::string args(std::initializer_list<int> values) {
 }
 
 // Drawing needs graphics mode; outside it the call does nothing and graphresult says why.
-bool drawable(Session& s) {
+bool drawable(Machine& s) {
   if (s.ingraphics) return true;
   s.error = grNoInitGraph;
   return false;
@@ -32,7 +32,7 @@ bool drawable(Session& s) {
 void EGAVGA_driver() {}
 
 int registerbgidriver(void (*driver)()) {
-  Session& s = current();
+  Machine& s = current();
   int result = VGA;
   if (driver == &EGAVGA_driver) {
     s.driverregistered = true;
@@ -47,8 +47,8 @@ int registerbgidriver(void (*driver)()) {
 }
 
 void detectgraph(int* graphdriver, int* graphmode) {
-  Session& s = current();
-  bridge::Detection found = s.backend.detect();
+  Machine& s = current();
+  pc::Detection found = s.backend.detect();
   if (found.driver < 0) {
     *graphdriver = grNotDetected;
     *graphmode = 0;
@@ -61,14 +61,14 @@ void detectgraph(int* graphdriver, int* graphmode) {
 }
 
 void initgraph(int* graphdriver, int* graphmode, const char* pathtodriver) {
-  Session& s = current();
+  Machine& s = current();
   s.traceop([&] {
-    return "initgraph" + args({*graphdriver, *graphmode}) + " " + bridge::quoted(pathtodriver);
+    return "initgraph" + args({*graphdriver, *graphmode}) + " " + pc::quoted(pathtodriver);
   });
   int driver = *graphdriver;
   int mode = *graphmode;
   if (driver == DETECT) {
-    bridge::Detection found = s.backend.detect();
+    pc::Detection found = s.backend.detect();
     driver = found.driver < 0 ? grNotDetected : found.driver;
     mode = found.mode;
   }
@@ -82,7 +82,7 @@ void initgraph(int* graphdriver, int* graphmode, const char* pathtodriver) {
   } else if (!s.driverregistered) {
     code = grFileNotFound;  // no driver files are ever loaded
   } else {
-    bridge::Entry entry = s.backend.entergraphics();
+    pc::Entry entry = s.backend.entergraphics();
     code = entry.code < 0 ? entry.code : grOk;
     if (code < 0) {
       s.failcode = code;
@@ -102,7 +102,7 @@ void initgraph(int* graphdriver, int* graphmode, const char* pathtodriver) {
 }
 
 void closegraph() {
-  Session& s = current();
+  Machine& s = current();
   s.traceop([] { return std::string("closegraph"); });
   if (!s.ingraphics) return;
   s.backend.leavegraphics();
@@ -111,7 +111,7 @@ void closegraph() {
 }
 
 int graphresult() {
-  Session& s = current();
+  Machine& s = current();
   int result = s.error;
   s.error = grOk;
   s.traceop([&] { return "graphresult -> " + std::to_string(result); });
@@ -119,30 +119,30 @@ int graphresult() {
 }
 
 const char* grapherrormsg(int errorcode) {
-  Session& s = current();
-  const char* text = vga::errortext(errorcode);
+  Machine& s = current();
+  const char* text = pc::grapherrortext(errorcode);
   if (errorcode == s.failcode && !s.failreason.empty()) {
     s.failmessage = std::string(text) + ": " + s.failreason;
     text = s.failmessage.c_str();
   }
-  s.traceop([&] { return "grapherrormsg" + args({errorcode}) + " -> " + bridge::quoted(text); });
+  s.traceop([&] { return "grapherrormsg" + args({errorcode}) + " -> " + pc::quoted(text); });
   return text;
 }
 
 void setbkcolor(int color) {
-  Session& s = current();
+  Machine& s = current();
   s.traceop([&] { return "setbkcolor" + args({color}); });
   if (drawable(s)) s.raster.state.bkcolour = color & 15;
 }
 
 void setcolor(int color) {
-  Session& s = current();
+  Machine& s = current();
   s.traceop([&] { return "setcolor" + args({color}); });
   if (drawable(s)) s.raster.state.colour = color & 15;
 }
 
 void setlinestyle(int linestyle, unsigned upattern, int thickness) {
-  Session& s = current();
+  Machine& s = current();
   s.traceop([&] {
     std::string style = linestyle == SOLID_LINE ? "SOLID_LINE" : std::to_string(linestyle);
     std::string width = thickness == THICK_WIDTH  ? "THICK_WIDTH"
@@ -161,7 +161,7 @@ void setlinestyle(int linestyle, unsigned upattern, int thickness) {
 }
 
 void setfillstyle(int pattern, int color) {
-  Session& s = current();
+  Machine& s = current();
   s.traceop([&] {
     std::string name = pattern == SOLID_FILL   ? "SOLID_FILL"
                        : pattern == EMPTY_FILL ? "EMPTY_FILL"
@@ -178,7 +178,7 @@ void setfillstyle(int pattern, int color) {
 }
 
 void setviewport(int left, int top, int right, int bottom, int clip) {
-  Session& s = current();
+  Machine& s = current();
   s.traceop([&] { return "setviewport" + args({left, top, right, bottom, clip}); });
   if (!drawable(s)) return;
   if (left < 0 || top < 0 || right >= vga::screenwidth || bottom >= vga::screenheight ||
@@ -190,49 +190,49 @@ void setviewport(int left, int top, int right, int bottom, int clip) {
 }
 
 void cleardevice() {
-  Session& s = current();
+  Machine& s = current();
   s.traceop([] { return std::string("cleardevice"); });
   if (drawable(s)) s.raster.cleardevice();
 }
 
 void clearviewport() {
-  Session& s = current();
+  Machine& s = current();
   s.traceop([] { return std::string("clearviewport"); });
   if (drawable(s)) s.raster.clearviewport();
 }
 
 void line(int x1, int y1, int x2, int y2) {
-  Session& s = current();
+  Machine& s = current();
   s.traceop([&] { return "line" + args({x1, y1, x2, y2}); });
   if (drawable(s)) s.raster.line(x1, y1, x2, y2);
 }
 
 void circle(int x, int y, int radius) {
-  Session& s = current();
+  Machine& s = current();
   s.traceop([&] { return "circle" + args({x, y, radius}); });
   if (drawable(s)) s.raster.circle(x, y, radius);
 }
 
 void bar(int left, int top, int right, int bottom) {
-  Session& s = current();
+  Machine& s = current();
   s.traceop([&] { return "bar" + args({left, top, right, bottom}); });
   if (drawable(s)) s.raster.bar(left, top, right, bottom);
 }
 
 void rectangle(int left, int top, int right, int bottom) {
-  Session& s = current();
+  Machine& s = current();
   s.traceop([&] { return "rectangle" + args({left, top, right, bottom}); });
   if (drawable(s)) s.raster.rectangle(left, top, right, bottom);
 }
 
 void outtextxy(int x, int y, const char* textstring) {
-  Session& s = current();
-  s.traceop([&] { return "outtextxy" + args({x, y}) + " " + bridge::quoted(textstring); });
+  Machine& s = current();
+  s.traceop([&] { return "outtextxy" + args({x, y}) + " " + pc::quoted(textstring); });
   if (drawable(s)) vga::outtextxy(s.raster, x, y, textstring);
 }
 
 unsigned imagesize(int left, int top, int right, int bottom) {
-  Session& s = current();
+  Machine& s = current();
   unsigned size = vga::Raster::imagesize(left, top, right, bottom);
   s.traceop([&] {
     return "imagesize" + args({left, top, right, bottom}) + " -> " + std::to_string(size);
@@ -241,7 +241,7 @@ unsigned imagesize(int left, int top, int right, int bottom) {
 }
 
 void getimage(int left, int top, int right, int bottom, void* bitmap) {
-  Session& s = current();
+  Machine& s = current();
   s.traceop([&] {
     return "getimage" + args({left, top, right, bottom}) + " " + s.buffername(bitmap);
   });
@@ -249,7 +249,7 @@ void getimage(int left, int top, int right, int bottom, void* bitmap) {
 }
 
 void putimage(int left, int top, const void* bitmap, int op) {
-  Session& s = current();
+  Machine& s = current();
   s.traceop([&] {
     return "putimage" + args({left, top}) + " " + s.buffername(bitmap) + " " +
            (op == COPY_PUT ? std::string("COPY_PUT") : std::to_string(op));

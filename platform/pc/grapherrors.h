@@ -1,8 +1,8 @@
 // The graphics library's message text for each of its error codes.
 #pragma once
 
-namespace vga {
+namespace pc {
 
-const char* errortext(int code);
+const char* grapherrortext(int code);
 
-}  // namespace vga
+}  // namespace pc

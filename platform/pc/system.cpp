@@ -6,16 +6,16 @@
 #include <cstring>
 #include <string>
 
-#include "platform/bridge/session.h"
-#include "platform/bridge/trace.h"
+#include "platform/pc/machine.h"
+#include "platform/pc/trace.h"
 
-using bridge::current;
-using bridge::Session;
+using pc::current;
+using pc::Machine;
 
 namespace dos {
 
 int printf(const char* format, ...) {
-  Session& s = current();
+  Machine& s = current();
   va_list measure;
   va_start(measure, format);
   int length = std::vsnprintf(nullptr, 0, format, measure);
@@ -27,13 +27,13 @@ int printf(const char* format, ...) {
   std::vsnprintf(text.data(), text.size(), format, args);
   va_end(args);
   text.pop_back();
-  s.traceop([&] { return "printf " + bridge::quoted(text); });
+  s.traceop([&] { return "printf " + pc::quoted(text); });
   s.backend.output(text);
   return length;
 }
 
 void* malloc(std::size_t size) {
-  Session& s = current();
+  Machine& s = current();
   void* block = nullptr;
   if (s.backend.allowallocation(size)) {
     // Zeroed, so that a run never depends on what memory held before.
@@ -45,9 +45,9 @@ void* malloc(std::size_t size) {
 }
 
 void exit(int status) {
-  Session& s = current();
+  Machine& s = current();
   s.traceop([&] { return "exit " + std::to_string(status); });
-  throw bridge::ExitRun{status};
+  throw pc::ExitRun{status};
 }
 
 }  // namespace dos

@@ -1,10 +1,10 @@
-#include "platform/vga/errors.h"
+#include "platform/pc/grapherrors.h"
 
 #include "platform/graphics.h"
 
-namespace vga {
+namespace pc {
 
-const char* errortext(int code) {
+const char* grapherrortext(int code) {
   switch (code) {
     case grOk:
       return "No error";
@@ -43,4 +43,4 @@ const char* errortext(int code) {
   }
 }
 
-}  // namespace vga
+}  // namespace pc

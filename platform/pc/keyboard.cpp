@@ -3,17 +3,17 @@
 
 #include <string>
 
-#include "platform/bridge/session.h"
+#include "platform/pc/machine.h"
 
-using bridge::current;
-using bridge::Session;
+using pc::current;
+using pc::Machine;
 
 int int86(int intno, union REGS* inregs, union REGS* outregs) {
-  Session& s = current();
+  Machine& s = current();
   const unsigned char function = inregs->h.ah;
   *outregs = *inregs;
   if (intno == 0x16 && function == 0x00) {
-    bridge::Keystroke key = s.backend.waitkey(s.display());
+    pc::Keystroke key = s.backend.waitkey(s.display());
     outregs->h.al = key.character;
     outregs->h.ah = key.scan;
     s.traceop([&] {
