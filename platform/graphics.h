@@ -42,12 +42,17 @@ void closegraph();
 int graphresult();
 const char* grapherrormsg(int errorcode);
 
+// The background is palette entry 0, and the palette stays the default one: 0 (black) is the
+// only background; any other sets grError.
 void setbkcolor(int color);
 void setcolor(int color);
+// Solid lines only, NORM_WIDTH or THICK_WIDTH (else grError); a solid line has no pattern,
+// so `upattern` is not used.
 void setlinestyle(int linestyle, unsigned upattern, int thickness);
 void setfillstyle(int pattern, int color);
 void setviewport(int left, int top, int right, int bottom, int clip);
 
+// Both clear to colour number 0, the background.
 void cleardevice();
 void clearviewport();
 void line(int x1, int y1, int x2, int y2);

@@ -132,13 +132,16 @@ const char* grapherrormsg(int errorcode) {
 void setbkcolor(int color) {
   Machine& s = current();
   s.traceop([&] { return "setbkcolor" + args({color}); });
-  if (drawable(s)) s.raster.state.bkcolour = color & 15;
+  if (!drawable(s)) return;
+  // The background is palette entry 0; the palette is not emulated, so only black, the
+  // default, can be chosen.
+  if (color != 0) s.error = grError;
 }
 
 void setcolor(int color) {
   Machine& s = current();
   s.traceop([&] { return "setcolor" + args({color}); });
-  if (drawable(s)) s.raster.state.colour = color & 15;
+  if (drawable(s)) s.raster.pen.colour = color & 15;
 }
 
 void setlinestyle(int linestyle, unsigned upattern, int thickness) {
@@ -155,9 +158,8 @@ void setlinestyle(int linestyle, unsigned upattern, int thickness) {
     s.error = grError;  // only solid lines, 1 or 3 pixels wide, are drawn
     return;
   }
-  s.raster.state.linestyle = linestyle;
-  s.raster.state.linepattern = upattern;
-  s.raster.state.thickness = thickness;
+  // The pattern only shapes user-defined styles; a solid line ignores it.
+  s.raster.pen.thickness = thickness;
 }
 
 void setfillstyle(int pattern, int color) {
@@ -173,8 +175,8 @@ void setfillstyle(int pattern, int color) {
     s.error = grError;
     return;
   }
-  s.raster.state.fillstyle = pattern;
-  s.raster.state.fillcolour = color & 15;
+  s.raster.pen.fillstyle = pattern;
+  s.raster.pen.fillcolour = color & 15;
 }
 
 void setviewport(int left, int top, int right, int bottom, int clip) {
@@ -186,7 +188,7 @@ void setviewport(int left, int top, int right, int bottom, int clip) {
     s.error = grError;
     return;
   }
-  s.raster.state.viewport = vga::Viewport{left, top, right, bottom, clip != 0};
+  s.raster.pen.viewport = vga::Viewport{left, top, right, bottom, clip != 0};
 }
 
 void cleardevice() {

@@ -1,6 +1,9 @@
 // The drawing primitives: each one moves its coordinates to the screen by the viewport
-// origin, clips once to the drawing area, and writes runs of pixels. All coordinate work is
-// done in 64 bits (128 where squared), so no argument can overflow or reach past the screen.
+// origin and clips to the drawing area. Horizontal and vertical lines, bars and the rows of
+// thick circles are filled as spans; sloped lines and 1-pixel circles are walked pixel by
+// pixel with the clip test inside the walk, so that clipping keeps their shape. All
+// coordinate work is done in 64 bits (128 where squared), so no argument can overflow or
+// reach past the screen.
 #include "platform/vga/raster.h"
 
 #include <algorithm>
@@ -21,7 +24,6 @@ using std::int64_t;
 
 constexpr int thickwidth = 3;  // THICK_WIDTH
 constexpr int emptyfill = 0;   // EMPTY_FILL: bars in the background colour
-constexpr std::uint8_t background = 0;
 constexpr int64_t maximage = 0xFFFF;
 constexpr int imageheader = 4;
 
@@ -120,14 +122,10 @@ void thinline(const Canvas& c, int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
   }
 }
 
-// A thick line is three thin ones side by side across its direction: one above and one
-// below when it runs at least as far across as down (so also at exactly 45 degrees, and for
-// a single point), one left and one right when it runs further down.
-void anyline(const Canvas& c, bool thick, int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
-  if (!thick) {
-    thinline(c, x1, y1, x2, y2);
-    return;
-  }
+// The thick-line rule: a 3-pixel line is three thin ones side by side across its direction,
+// one above and one below when it runs at least as far across as down (so also at exactly
+// 45 degrees, and for a single point), one left and one right when it runs further down.
+void thickline(const Canvas& c, int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
   int64_t dx = x2 > x1 ? x2 - x1 : x1 - x2;
   int64_t dy = y2 > y1 ? y2 - y1 : y1 - y2;
   bool across = dx >= dy;
@@ -149,6 +147,15 @@ void anyline(const Canvas& c, bool thick, int64_t x1, int64_t y1, int64_t x2, in
     } else {
       thinline(c, x1 + k, y1, x2 + k, y2);
     }
+  }
+}
+
+// A line of the pen's thickness.
+void penline(const Canvas& c, bool thick, int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
+  if (thick) {
+    thickline(c, x1, y1, x2, y2);
+  } else {
+    thinline(c, x1, y1, x2, y2);
   }
 }
 
@@ -226,8 +233,8 @@ void ring(const Canvas& c, int64_t cx, int64_t cy, int64_t r) {
   }
 }
 
-Canvas canvasfor(Screen& screen, const GraphicsState& state, int colour) {
-  const Viewport& v = state.viewport;
+Canvas canvasfor(Screen& screen, const Pen& pen, int colour) {
+  const Viewport& v = pen.viewport;
   Box area = v.clip ? intersect(wholescreen, {v.left, v.top, v.right, v.bottom}) : wholescreen;
   return {screen, area, static_cast<std::uint8_t>(colour & 15)};
 }
@@ -236,8 +243,8 @@ struct Origin {
   int64_t x, y;
 };
 
-Origin originof(const GraphicsState& state) {
-  return {state.viewport.left, state.viewport.top};
+Origin originof(const Pen& pen) {
+  return {pen.viewport.left, pen.viewport.top};
 }
 
 int64_t distance(int a, int b) {
@@ -252,7 +259,7 @@ wide imagebytes(int64_t w, int64_t h) {
 }  // namespace
 
 void Raster::reset() {
-  state = GraphicsState{};
+  pen = Pen{};
   cleardevice();
 }
 
@@ -261,22 +268,22 @@ void Raster::cleardevice() {
 }
 
 void Raster::clearviewport() {
-  const Viewport& v = state.viewport;
+  const Viewport& v = pen.viewport;
   Canvas{screen_, wholescreen, background}.fill({v.left, v.top, v.right, v.bottom});
 }
 
 void Raster::line(int x1, int y1, int x2, int y2) {
-  Origin o = originof(state);
-  anyline(canvasfor(screen_, state, state.colour), state.thickness == thickwidth, o.x + x1,
-          o.y + y1, o.x + x2, o.y + y2);
+  Origin o = originof(pen);
+  penline(canvasfor(screen_, pen, pen.colour), pen.thickness == thickwidth, o.x + x1, o.y + y1,
+          o.x + x2, o.y + y2);
 }
 
 void Raster::circle(int x, int y, int radius) {
   if (radius < 0) return;
-  Origin o = originof(state);
-  Canvas c = canvasfor(screen_, state, state.colour);
+  Origin o = originof(pen);
+  Canvas c = canvasfor(screen_, pen, pen.colour);
   int64_t cx = o.x + x, cy = o.y + y;
-  if (state.thickness != thickwidth) {
+  if (pen.thickness != thickwidth) {
     outline(c, cx, cy, radius);
     return;
   }
@@ -286,21 +293,21 @@ void Raster::circle(int x, int y, int radius) {
 }
 
 void Raster::bar(int left, int top, int right, int bottom) {
-  Origin o = originof(state);
-  int colour = state.fillstyle == emptyfill ? background : state.fillcolour;
-  canvasfor(screen_, state, colour)
+  Origin o = originof(pen);
+  int colour = pen.fillstyle == emptyfill ? background : pen.fillcolour;
+  canvasfor(screen_, pen, colour)
       .fill(normalised(o.x + left, o.y + top, o.x + right, o.y + bottom));
 }
 
 void Raster::rectangle(int left, int top, int right, int bottom) {
-  Origin o = originof(state);
-  Canvas c = canvasfor(screen_, state, state.colour);
-  bool thick = state.thickness == thickwidth;
+  Origin o = originof(pen);
+  Canvas c = canvasfor(screen_, pen, pen.colour);
+  bool thick = pen.thickness == thickwidth;
   int64_t l = o.x + left, t = o.y + top, r = o.x + right, b = o.y + bottom;
-  anyline(c, thick, l, t, r, t);
-  anyline(c, thick, l, b, r, b);
-  anyline(c, thick, l, t, l, b);
-  anyline(c, thick, r, t, r, b);
+  penline(c, thick, l, t, r, t);
+  penline(c, thick, l, b, r, b);
+  penline(c, thick, l, t, l, b);
+  penline(c, thick, r, t, r, b);
 }
 
 std::uint16_t Raster::imagesize(int left, int top, int right, int bottom) {
@@ -308,8 +315,6 @@ std::uint16_t Raster::imagesize(int left, int top, int right, int bottom) {
   return static_cast<std::uint16_t>(bytes > maximage ? maximage : bytes);
 }
 
-// The image: width - 1 and height - 1 as little-endian 16-bit numbers, then the pixels row
-// by row. Pixels off the screen read as the background; the viewport only moves the corners.
 namespace {
 
 // Copies pixels keeping only their colour number, so the screen never holds more than 0-15
@@ -331,7 +336,7 @@ void Raster::getimage(int left, int top, int right, int bottom, void* bitmap) co
   if (bitmap == nullptr) return;
   int64_t w = distance(left, right) + 1, h = distance(top, bottom) + 1;
   if (imagebytes(w, h) > maximage) return;
-  Origin o = originof(state);
+  Origin o = originof(pen);
   Box image = normalised(o.x + left, o.y + top, o.x + right, o.y + bottom);
   auto* out = static_cast<std::uint8_t*>(bitmap);
   out[0] = static_cast<std::uint8_t>((w - 1) & 0xFF);
@@ -356,9 +361,9 @@ void Raster::putimage(int left, int top, const void* bitmap) {
   const auto* in = static_cast<const std::uint8_t*>(bitmap);
   int64_t w = (in[0] | in[1] << 8) + 1, h = (in[2] | in[3] << 8) + 1;
   const std::uint8_t* pixels = in + imageheader;
-  Origin o = originof(state);
+  Origin o = originof(pen);
   Box image{o.x + left, o.y + top, o.x + left + w - 1, o.y + top + h - 1};
-  Box shown = intersect(image, canvasfor(screen_, state, 0).area);
+  Box shown = intersect(image, canvasfor(screen_, pen, 0).area);
   if (shown.empty()) return;
   auto width = static_cast<std::size_t>(shown.right - shown.left + 1);
   for (int64_t y = shown.top; y <= shown.bottom; ++y) {
@@ -369,8 +374,8 @@ void Raster::putimage(int left, int top, const void* bitmap) {
 }
 
 void Raster::plot(int x, int y, int c) {
-  Origin o = originof(state);
-  canvasfor(screen_, state, c).dot(o.x + x, o.y + y);
+  Origin o = originof(pen);
+  canvasfor(screen_, pen, c).dot(o.x + x, o.y + y);
 }
 
 }  // namespace vga

@@ -5,7 +5,7 @@
 namespace vga {
 
 void outtextxy(Raster& raster, int x, int y, const char* text) {
-  const int colour = raster.state.colour;
+  const int colour = raster.pen.colour;
   for (int cell = 0; text[cell]; ++cell) {
     const auto& glyph = font8x8[static_cast<std::uint8_t>(text[cell])];
     for (int row = 0; row < 8; ++row)

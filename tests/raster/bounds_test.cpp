@@ -40,16 +40,16 @@ class Bounds : public ::testing::TestWithParam<vga::Viewport> {
   void SetUp() override {
     fenced->before.fill(fence);
     fenced->after.fill(fence);
-    raster.state.viewport = GetParam();
-    raster.state.colour = 0xFF;  // anything the state may hold still lands as 0..15
-    raster.state.fillcolour = 0xFE;
+    raster.pen.viewport = GetParam();
+    raster.pen.colour = 0xFF;  // anything the state may hold still lands as 0..15
+    raster.pen.fillcolour = 0xFE;
   }
 
   // Runs the drawing with thin and with thick lines, then checks the fences and pixels.
   template <class Draw>
   void fenced_run(Draw draw) {
     for (int thickness : {1, 3}) {
-      raster.state.thickness = thickness;
+      raster.pen.thickness = thickness;
       draw();
     }
     auto intact = [](const auto& guard) {

@@ -244,7 +244,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(RasterCircle, UsesTheCurrentColourAndTheViewportOrigin) {
   Board b;
-  b.raster.state.colour = 6;
+  b.raster.pen.colour = 6;
   b.viewport(100, 50, 300, 200, false);
   b.raster.circle(0, 0, 0);
   b.raster.circle(300, 10, 0);  // past the viewport, with clipping off

@@ -25,9 +25,9 @@ TEST_P(Bar, FillsItsRectangleOnly) {
   const BarCase& c = GetParam();
   Board b;
   b.viewport(c.viewport.left, c.viewport.top, c.viewport.right, c.viewport.bottom, c.clip);
-  b.raster.state.fillstyle = c.fillstyle;
-  b.raster.state.fillcolour = 13;
-  b.raster.state.colour = 2;  // the drawing colour plays no part
+  b.raster.pen.fillstyle = c.fillstyle;
+  b.raster.pen.fillcolour = 13;
+  b.raster.pen.colour = 2;  // the drawing colour plays no part
   b.raster.bar(c.left, c.top, c.right, c.bottom);
   EXPECT_TRUE(matches(*b.screen, wholescreen, inside(c.colour, c.expected)));
 }
@@ -92,7 +92,7 @@ TEST_P(Rectangle, ThinOutlineIsTheEdgePixels) {
   const RectangleCase& c = GetParam();
   Window r = ordered(c);
   Board b;
-  b.raster.state.colour = 5;
+  b.raster.pen.colour = 5;
   b.raster.rectangle(c.left, c.top, c.right, c.bottom);
   EXPECT_TRUE(matches(*b.screen, wholescreen, paint(5, [r](int x, int y) {
     return r.contains(x, y) && (x == r.left || x == r.right || y == r.top || y == r.bottom);
@@ -106,7 +106,7 @@ TEST_P(Rectangle, ThickOutlineStraddlesTheEdge) {
   Window r = ordered(c);
   Board b;
   b.thick();
-  b.raster.state.colour = 5;
+  b.raster.pen.colour = 5;
   b.raster.rectangle(c.left, c.top, c.right, c.bottom);
   EXPECT_TRUE(matches(*b.screen, wholescreen, paint(5, [r](int x, int y) {
     bool across =

@@ -259,7 +259,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(RasterLine, UsesTheCurrentColourAndTheViewportOrigin) {
   Board b;
-  b.raster.state.colour = 4;
+  b.raster.pen.colour = 4;
   b.viewport(100, 50, 300, 200, false);
   b.raster.line(-10, 0, 10, 0);
   EXPECT_TRUE(matches(*b.screen, wholescreen, inside(4, {90, 50, 110, 50})));

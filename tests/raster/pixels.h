@@ -53,11 +53,11 @@ struct Board {
   Board() { screen->pixels.fill(untouched); }
   bool set(int x, int y) const { return screen->at(x, y) != untouched; }
   Board& thick() {
-    raster.state.thickness = 3;
+    raster.pen.thickness = 3;
     return *this;
   }
   Board& viewport(int left, int top, int right, int bottom, bool clip = true) {
-    raster.state.viewport = {left, top, right, bottom, clip};
+    raster.pen.viewport = {left, top, right, bottom, clip};
     return *this;
   }
 };

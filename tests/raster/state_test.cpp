@@ -9,12 +9,10 @@ using namespace rastertest;
 
 TEST(RasterState, ResetRestoresTheDefaultsAndBlanksTheScreen) {
   Board b;
-  vga::GraphicsState& s = b.raster.state;
-  s = {3, 1, 0, 0x00FF, 3, 0, 6, {10, 20, 30, 40, false}};
+  vga::Pen& s = b.raster.pen;
+  s = {3, 3, 0, 6, {10, 20, 30, 40, false}};
   b.raster.reset();
   EXPECT_EQ(s.colour, 15);
-  EXPECT_EQ(s.bkcolour, 0);
-  EXPECT_EQ(s.linestyle, 0);
   EXPECT_EQ(s.thickness, 1);
   EXPECT_EQ(s.fillstyle, 1);
   EXPECT_EQ(s.fillcolour, 15);
@@ -31,7 +29,7 @@ TEST(RasterState, CleardeviceBlanksTheWholeScreenAndKeepsTheViewport) {
   b.viewport(100, 50, 200, 80);
   b.raster.cleardevice();
   EXPECT_TRUE(matches(*b.screen, wholescreen, [](int, int) { return 0; }));
-  const vga::Viewport& v = b.raster.state.viewport;
+  const vga::Viewport& v = b.raster.pen.viewport;
   EXPECT_EQ((std::array{v.left, v.top, v.right, v.bottom}), (std::array{100, 50, 200, 80}));
 }
 

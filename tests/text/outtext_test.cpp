@@ -25,7 +25,7 @@ class OutTextTest : public testing::Test {
 };
 
 TEST_F(OutTextTest, DrawsEachCellsSetPixelsInTheCurrentColourAndLeavesTheRest) {
-  raster.state.colour = 4;
+  raster.pen.colour = 4;
   outtextxy(raster, 10, 20, "Ab\xDB");
   const std::uint8_t bytes[] = {'A', 'b', 0xDB};
   for (int cell = 0; cell < 3; ++cell)
@@ -66,8 +66,8 @@ TEST_F(OutTextTest, IsPlacedInAndClippedByTheViewport) {
   };
   for (const Case& c : cases) {
     screen->pixels.fill(untouched);
-    raster.state.viewport = viewport;
-    raster.state.colour = 14;
+    raster.pen.viewport = viewport;
+    raster.pen.colour = 14;
     outtextxy(raster, c.x, c.y, "\xDB\xDB");
     for (int y = 40; y < 75; ++y)
       for (int x = 90; x < 130; ++x) {
