@@ -8,6 +8,7 @@
 #include "draw/move.h"
 #include "draw/overlays.h"
 #include "draw/pattern.h"
+#include "platform/keyboard.h"
 #include "textscreen/textscreen.h"
 
 namespace {
@@ -16,16 +17,16 @@ namespace {
 // (Shift or Num Lock on the keypad), the legend box otherwise.
 void moveoverlay(int character, int scan) {
   switch (scan) {
-    case 0x48:
+    case SCAN_UP:
       character == '8' ? movebar(0, -100) : movetext(0, -100);
       break;
-    case 0x50:
+    case SCAN_DOWN:
       character == '2' ? movebar(0, 100) : movetext(0, 100);
       break;
-    case 0x4B:
+    case SCAN_LEFT:
       character == '4' ? movebar(-100, 0) : movetext(-100, 0);
       break;
-    case 0x4D:
+    case SCAN_RIGHT:
       character == '6' ? movebar(100, 0) : movetext(100, 0);
       break;
     default:

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/vga/cp437.h"
+#include "platform/vga/utf8.h"
 #include "tools/picker.h"
 #include "tools/psf.h"
 

@@ -6,6 +6,7 @@
 #include "platform/headless/files.h"
 #include "platform/headless/png.h"
 #include "platform/vga/cp437.h"
+#include "platform/vga/utf8.h"
 #include "platform/vga/text.h"
 
 namespace headless {

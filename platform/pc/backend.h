@@ -8,16 +8,13 @@
 #include <string>
 #include <string_view>
 
+#include "platform/keys/keystroke.h"
 #include "platform/vga/screen.h"
 #include "platform/vga/textmode.h"
 
 namespace pc {
 
-// What the PC BIOS keyboard service returns for one keystroke.
-struct Keystroke {
-  std::uint8_t character = 0;
-  std::uint8_t scan = 0;
-};
+using keys::Keystroke;
 
 // The machine's display as it stands: the graphics screen, or the text mode.
 struct Display {

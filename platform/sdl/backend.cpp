@@ -7,14 +7,13 @@
 #include <string>
 
 #include "platform/graphics.h"
+#include "platform/keys/names.h"
 #include "platform/sdl/startclock.h"
 #include "platform/vga/text.h"
 
 namespace sdl {
 
 namespace {
-
-constexpr pc::Keystroke esc{27, 0x01};
 
 // How long a printable key waits for the text the layout types for it before it takes the
 // US character of its place.
@@ -118,7 +117,7 @@ pc::Keystroke Backend::waitkey(const pc::Display& display) {
     if (!keys_.waiting()) textdeadline = 0;
     if (redraw_ && !ending_ && queue.empty()) show();
   }
-  if (ending_) return esc;
+  if (ending_) return *keys::named("Esc");
   const pc::Keystroke key = queue.front();
   queue.pop_front();
   return key;

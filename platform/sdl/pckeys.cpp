@@ -6,144 +6,142 @@ namespace sdl {
 
 namespace {
 
+namespace scan = keys::scan;
+using keys::grey;
+using keys::plain;
+using keys::Position;
+
 struct Place {
   SDL_Scancode code;
-  PcKey key;
+  Position key;
 };
-
-constexpr PcKey plain(std::uint8_t scan) {
-  return {scan, false};
-}
-constexpr PcKey grey(std::uint8_t scan) {
-  return {scan, true};
-}
 
 // The 104 keys of the US keyboard, then the two that an ISO keyboard adds or moves.
 constexpr std::array<Place, 106> places{{
-    {SDL_SCANCODE_ESCAPE, plain(0x01)},
-    {SDL_SCANCODE_F1, plain(0x3B)},
-    {SDL_SCANCODE_F2, plain(0x3C)},
-    {SDL_SCANCODE_F3, plain(0x3D)},
-    {SDL_SCANCODE_F4, plain(0x3E)},
-    {SDL_SCANCODE_F5, plain(0x3F)},
-    {SDL_SCANCODE_F6, plain(0x40)},
-    {SDL_SCANCODE_F7, plain(0x41)},
-    {SDL_SCANCODE_F8, plain(0x42)},
-    {SDL_SCANCODE_F9, plain(0x43)},
-    {SDL_SCANCODE_F10, plain(0x44)},
-    {SDL_SCANCODE_F11, plain(0x57)},
-    {SDL_SCANCODE_F12, plain(0x58)},
-    {SDL_SCANCODE_PRINTSCREEN, grey(0x37)},
-    {SDL_SCANCODE_SCROLLLOCK, plain(0x46)},
+    {SDL_SCANCODE_ESCAPE, plain(scan::esc)},
+    {SDL_SCANCODE_F1, plain(scan::f1)},
+    {SDL_SCANCODE_F2, plain(scan::f2)},
+    {SDL_SCANCODE_F3, plain(scan::f3)},
+    {SDL_SCANCODE_F4, plain(scan::f4)},
+    {SDL_SCANCODE_F5, plain(scan::f5)},
+    {SDL_SCANCODE_F6, plain(scan::f6)},
+    {SDL_SCANCODE_F7, plain(scan::f7)},
+    {SDL_SCANCODE_F8, plain(scan::f8)},
+    {SDL_SCANCODE_F9, plain(scan::f9)},
+    {SDL_SCANCODE_F10, plain(scan::f10)},
+    {SDL_SCANCODE_F11, plain(scan::f11)},
+    {SDL_SCANCODE_F12, plain(scan::f12)},
+    {SDL_SCANCODE_PRINTSCREEN, grey(scan::kpstar)},
+    {SDL_SCANCODE_SCROLLLOCK, plain(scan::scrolllock)},
     // Pause sends E1 1D 45, and E0 46 (Break) while Ctrl is held: the BIOS gives a keystroke
     // only for Break, so the key is known by that code.
-    {SDL_SCANCODE_PAUSE, grey(0x46)},
+    {SDL_SCANCODE_PAUSE, grey(scan::scrolllock)},
 
-    {SDL_SCANCODE_GRAVE, plain(0x29)},
-    {SDL_SCANCODE_1, plain(0x02)},
-    {SDL_SCANCODE_2, plain(0x03)},
-    {SDL_SCANCODE_3, plain(0x04)},
-    {SDL_SCANCODE_4, plain(0x05)},
-    {SDL_SCANCODE_5, plain(0x06)},
-    {SDL_SCANCODE_6, plain(0x07)},
-    {SDL_SCANCODE_7, plain(0x08)},
-    {SDL_SCANCODE_8, plain(0x09)},
-    {SDL_SCANCODE_9, plain(0x0A)},
-    {SDL_SCANCODE_0, plain(0x0B)},
-    {SDL_SCANCODE_MINUS, plain(0x0C)},
-    {SDL_SCANCODE_EQUALS, plain(0x0D)},
-    {SDL_SCANCODE_BACKSPACE, plain(0x0E)},
+    {SDL_SCANCODE_GRAVE, plain(scan::grave)},
+    {SDL_SCANCODE_1, plain(scan::digit1)},
+    {SDL_SCANCODE_2, plain(scan::digit2)},
+    {SDL_SCANCODE_3, plain(scan::digit3)},
+    {SDL_SCANCODE_4, plain(scan::digit4)},
+    {SDL_SCANCODE_5, plain(scan::digit5)},
+    {SDL_SCANCODE_6, plain(scan::digit6)},
+    {SDL_SCANCODE_7, plain(scan::digit7)},
+    {SDL_SCANCODE_8, plain(scan::digit8)},
+    {SDL_SCANCODE_9, plain(scan::digit9)},
+    {SDL_SCANCODE_0, plain(scan::digit0)},
+    {SDL_SCANCODE_MINUS, plain(scan::minus)},
+    {SDL_SCANCODE_EQUALS, plain(scan::equals)},
+    {SDL_SCANCODE_BACKSPACE, plain(scan::backspace)},
 
-    {SDL_SCANCODE_TAB, plain(0x0F)},
-    {SDL_SCANCODE_Q, plain(0x10)},
-    {SDL_SCANCODE_W, plain(0x11)},
-    {SDL_SCANCODE_E, plain(0x12)},
-    {SDL_SCANCODE_R, plain(0x13)},
-    {SDL_SCANCODE_T, plain(0x14)},
-    {SDL_SCANCODE_Y, plain(0x15)},
-    {SDL_SCANCODE_U, plain(0x16)},
-    {SDL_SCANCODE_I, plain(0x17)},
-    {SDL_SCANCODE_O, plain(0x18)},
-    {SDL_SCANCODE_P, plain(0x19)},
-    {SDL_SCANCODE_LEFTBRACKET, plain(0x1A)},
-    {SDL_SCANCODE_RIGHTBRACKET, plain(0x1B)},
-    {SDL_SCANCODE_BACKSLASH, plain(0x2B)},
+    {SDL_SCANCODE_TAB, plain(scan::tab)},
+    {SDL_SCANCODE_Q, plain(scan::q)},
+    {SDL_SCANCODE_W, plain(scan::w)},
+    {SDL_SCANCODE_E, plain(scan::e)},
+    {SDL_SCANCODE_R, plain(scan::r)},
+    {SDL_SCANCODE_T, plain(scan::t)},
+    {SDL_SCANCODE_Y, plain(scan::y)},
+    {SDL_SCANCODE_U, plain(scan::u)},
+    {SDL_SCANCODE_I, plain(scan::i)},
+    {SDL_SCANCODE_O, plain(scan::o)},
+    {SDL_SCANCODE_P, plain(scan::p)},
+    {SDL_SCANCODE_LEFTBRACKET, plain(scan::leftbracket)},
+    {SDL_SCANCODE_RIGHTBRACKET, plain(scan::rightbracket)},
+    {SDL_SCANCODE_BACKSLASH, plain(scan::backslash)},
 
-    {SDL_SCANCODE_CAPSLOCK, plain(0x3A)},
-    {SDL_SCANCODE_A, plain(0x1E)},
-    {SDL_SCANCODE_S, plain(0x1F)},
-    {SDL_SCANCODE_D, plain(0x20)},
-    {SDL_SCANCODE_F, plain(0x21)},
-    {SDL_SCANCODE_G, plain(0x22)},
-    {SDL_SCANCODE_H, plain(0x23)},
-    {SDL_SCANCODE_J, plain(0x24)},
-    {SDL_SCANCODE_K, plain(0x25)},
-    {SDL_SCANCODE_L, plain(0x26)},
-    {SDL_SCANCODE_SEMICOLON, plain(0x27)},
-    {SDL_SCANCODE_APOSTROPHE, plain(0x28)},
-    {SDL_SCANCODE_RETURN, plain(0x1C)},
+    {SDL_SCANCODE_CAPSLOCK, plain(scan::capslock)},
+    {SDL_SCANCODE_A, plain(scan::a)},
+    {SDL_SCANCODE_S, plain(scan::s)},
+    {SDL_SCANCODE_D, plain(scan::d)},
+    {SDL_SCANCODE_F, plain(scan::f)},
+    {SDL_SCANCODE_G, plain(scan::g)},
+    {SDL_SCANCODE_H, plain(scan::h)},
+    {SDL_SCANCODE_J, plain(scan::j)},
+    {SDL_SCANCODE_K, plain(scan::k)},
+    {SDL_SCANCODE_L, plain(scan::l)},
+    {SDL_SCANCODE_SEMICOLON, plain(scan::semicolon)},
+    {SDL_SCANCODE_APOSTROPHE, plain(scan::apostrophe)},
+    {SDL_SCANCODE_RETURN, plain(scan::enter)},
 
-    {SDL_SCANCODE_LSHIFT, plain(0x2A)},
-    {SDL_SCANCODE_Z, plain(0x2C)},
-    {SDL_SCANCODE_X, plain(0x2D)},
-    {SDL_SCANCODE_C, plain(0x2E)},
-    {SDL_SCANCODE_V, plain(0x2F)},
-    {SDL_SCANCODE_B, plain(0x30)},
-    {SDL_SCANCODE_N, plain(0x31)},
-    {SDL_SCANCODE_M, plain(0x32)},
-    {SDL_SCANCODE_COMMA, plain(0x33)},
-    {SDL_SCANCODE_PERIOD, plain(0x34)},
-    {SDL_SCANCODE_SLASH, plain(0x35)},
-    {SDL_SCANCODE_RSHIFT, plain(0x36)},
+    {SDL_SCANCODE_LSHIFT, plain(scan::leftshift)},
+    {SDL_SCANCODE_Z, plain(scan::z)},
+    {SDL_SCANCODE_X, plain(scan::x)},
+    {SDL_SCANCODE_C, plain(scan::c)},
+    {SDL_SCANCODE_V, plain(scan::v)},
+    {SDL_SCANCODE_B, plain(scan::b)},
+    {SDL_SCANCODE_N, plain(scan::n)},
+    {SDL_SCANCODE_M, plain(scan::m)},
+    {SDL_SCANCODE_COMMA, plain(scan::comma)},
+    {SDL_SCANCODE_PERIOD, plain(scan::period)},
+    {SDL_SCANCODE_SLASH, plain(scan::slash)},
+    {SDL_SCANCODE_RSHIFT, plain(scan::rightshift)},
 
-    {SDL_SCANCODE_LCTRL, plain(0x1D)},
-    {SDL_SCANCODE_LGUI, grey(0x5B)},
-    {SDL_SCANCODE_LALT, plain(0x38)},
-    {SDL_SCANCODE_SPACE, plain(0x39)},
-    {SDL_SCANCODE_RALT, grey(0x38)},
-    {SDL_SCANCODE_RGUI, grey(0x5C)},
-    {SDL_SCANCODE_APPLICATION, grey(0x5D)},
-    {SDL_SCANCODE_RCTRL, grey(0x1D)},
+    {SDL_SCANCODE_LCTRL, plain(scan::ctrl)},
+    {SDL_SCANCODE_LGUI, grey(scan::leftwindows)},
+    {SDL_SCANCODE_LALT, plain(scan::alt)},
+    {SDL_SCANCODE_SPACE, plain(scan::space)},
+    {SDL_SCANCODE_RALT, grey(scan::alt)},
+    {SDL_SCANCODE_RGUI, grey(scan::rightwindows)},
+    {SDL_SCANCODE_APPLICATION, grey(scan::menu)},
+    {SDL_SCANCODE_RCTRL, grey(scan::ctrl)},
 
-    {SDL_SCANCODE_INSERT, grey(0x52)},
-    {SDL_SCANCODE_HOME, grey(0x47)},
-    {SDL_SCANCODE_PAGEUP, grey(0x49)},
-    {SDL_SCANCODE_DELETE, grey(0x53)},
-    {SDL_SCANCODE_END, grey(0x4F)},
-    {SDL_SCANCODE_PAGEDOWN, grey(0x51)},
-    {SDL_SCANCODE_UP, grey(0x48)},
-    {SDL_SCANCODE_LEFT, grey(0x4B)},
-    {SDL_SCANCODE_DOWN, grey(0x50)},
-    {SDL_SCANCODE_RIGHT, grey(0x4D)},
+    {SDL_SCANCODE_INSERT, grey(scan::insert)},
+    {SDL_SCANCODE_HOME, grey(scan::home)},
+    {SDL_SCANCODE_PAGEUP, grey(scan::pageup)},
+    {SDL_SCANCODE_DELETE, grey(scan::del)},
+    {SDL_SCANCODE_END, grey(scan::end)},
+    {SDL_SCANCODE_PAGEDOWN, grey(scan::pagedown)},
+    {SDL_SCANCODE_UP, grey(scan::up)},
+    {SDL_SCANCODE_LEFT, grey(scan::left)},
+    {SDL_SCANCODE_DOWN, grey(scan::down)},
+    {SDL_SCANCODE_RIGHT, grey(scan::right)},
 
-    {SDL_SCANCODE_NUMLOCKCLEAR, plain(0x45)},
-    {SDL_SCANCODE_KP_DIVIDE, grey(0x35)},
-    {SDL_SCANCODE_KP_MULTIPLY, plain(0x37)},
-    {SDL_SCANCODE_KP_MINUS, plain(0x4A)},
-    {SDL_SCANCODE_KP_7, plain(0x47)},
-    {SDL_SCANCODE_KP_8, plain(0x48)},
-    {SDL_SCANCODE_KP_9, plain(0x49)},
-    {SDL_SCANCODE_KP_PLUS, plain(0x4E)},
-    {SDL_SCANCODE_KP_4, plain(0x4B)},
-    {SDL_SCANCODE_KP_5, plain(0x4C)},
-    {SDL_SCANCODE_KP_6, plain(0x4D)},
-    {SDL_SCANCODE_KP_1, plain(0x4F)},
-    {SDL_SCANCODE_KP_2, plain(0x50)},
-    {SDL_SCANCODE_KP_3, plain(0x51)},
-    {SDL_SCANCODE_KP_ENTER, grey(0x1C)},
-    {SDL_SCANCODE_KP_0, plain(0x52)},
-    {SDL_SCANCODE_KP_PERIOD, plain(0x53)},
+    {SDL_SCANCODE_NUMLOCKCLEAR, plain(scan::numlock)},
+    {SDL_SCANCODE_KP_DIVIDE, grey(scan::slash)},
+    {SDL_SCANCODE_KP_MULTIPLY, plain(scan::kpstar)},
+    {SDL_SCANCODE_KP_MINUS, plain(scan::kpminus)},
+    {SDL_SCANCODE_KP_7, plain(scan::home)},
+    {SDL_SCANCODE_KP_8, plain(scan::up)},
+    {SDL_SCANCODE_KP_9, plain(scan::pageup)},
+    {SDL_SCANCODE_KP_PLUS, plain(scan::kpplus)},
+    {SDL_SCANCODE_KP_4, plain(scan::left)},
+    {SDL_SCANCODE_KP_5, plain(scan::kp5)},
+    {SDL_SCANCODE_KP_6, plain(scan::right)},
+    {SDL_SCANCODE_KP_1, plain(scan::end)},
+    {SDL_SCANCODE_KP_2, plain(scan::down)},
+    {SDL_SCANCODE_KP_3, plain(scan::pagedown)},
+    {SDL_SCANCODE_KP_ENTER, grey(scan::enter)},
+    {SDL_SCANCODE_KP_0, plain(scan::insert)},
+    {SDL_SCANCODE_KP_PERIOD, plain(scan::del)},
 
     // ISO: the 102nd key beside the left Shift, and the key left of Enter where a layout
     // reports it apart from the backslash.
-    {SDL_SCANCODE_NONUSBACKSLASH, plain(0x56)},
-    {SDL_SCANCODE_NONUSHASH, plain(0x2B)},
+    {SDL_SCANCODE_NONUSBACKSLASH, plain(scan::iso102)},
+    {SDL_SCANCODE_NONUSHASH, plain(scan::backslash)},
 }};
 static_assert(places.size() == 104 + 2, "the 104 keys of the US keyboard and the ISO pair");
 
 // Indexed by SDL scancode; a key of no PC keyboard has scan code 0.
-constexpr std::array<PcKey, SDL_NUM_SCANCODES> byscancode = [] {
-  std::array<PcKey, SDL_NUM_SCANCODES> table{};
+constexpr std::array<Position, SDL_NUM_SCANCODES> byscancode = [] {
+  std::array<Position, SDL_NUM_SCANCODES> table{};
   for (const Place& place : places) table[place.code] = place.key;
   return table;
 }();
@@ -155,7 +153,7 @@ constexpr bool distinct() {
       const Place &a = places[i], &b = places[j];
       const bool iso = b.code == SDL_SCANCODE_NONUSHASH;
       if (a.code == b.code) return false;
-      if (!iso && a.key.scan == b.key.scan && a.key.extended == b.key.extended) return false;
+      if (!iso && a.key == b.key) return false;
     }
   }
   return true;
@@ -164,8 +162,8 @@ static_assert(distinct(), "no key is listed twice");
 
 }  // namespace
 
-std::optional<PcKey> pckey(SDL_Scancode code) {
-  if (code < 0 || code >= SDL_NUM_SCANCODES || byscancode[code].scan == 0) return std::nullopt;
+keys::Position pckey(SDL_Scancode code) {
+  if (code < 0 || code >= SDL_NUM_SCANCODES) return {};
   return byscancode[code];
 }
 

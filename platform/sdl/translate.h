@@ -1,7 +1,7 @@
 // Turns SDL's key and text events into the keystrokes of the PC BIOS keyboard service, in
-// the order they were typed. A printable key takes its character from the text the user's
-// layout typed for it (SDL sends that right after the key); every other key, and every key
-// with Ctrl or Alt, takes it from the BIOS rules of the key's place.
+// the order they were typed, through the keyboard's one translation (platform/keys). A
+// printable key takes its character from the text the user's layout typed for it, which
+// SDL sends right after the key, so such a key waits for its text.
 #pragma once
 
 #include <SDL_events.h>
@@ -9,31 +9,37 @@
 #include <deque>
 #include <optional>
 
-#include "platform/pc/backend.h"
+#include "platform/keys/keystroke.h"
+#include "platform/keys/translate.h"
 
 namespace sdl {
 
+// SDL's modifier bits as the translation's modifier and lock states.
+keys::Modifiers modifiers(Uint16 mod);
+
 class KeyTranslator {
  public:
-  // Takes one event; key and text events may add keystrokes to the queue.
-  void take(const SDL_Event& event);
+  // Takes one event; key and text events may add keystrokes to the queue. A key press takes
+  // its modifier and lock states from `state` where the back-end has a more trustworthy
+  // source than SDL's own bookkeeping, else from the event.
+  void take(const SDL_Event& event, std::optional<keys::Modifiers> state = std::nullopt);
   // A printable key still waits for its text.
   bool waiting() const { return pending_.has_value(); }
   // Gives up waiting: the key gets the character of its place on a US keyboard (a dead key,
   // or a layout that typed nothing for it).
   void settle();
 
-  std::deque<pc::Keystroke>& queue() { return queue_; }
+  std::deque<keys::Keystroke>& queue() { return queue_; }
 
  private:
-  void keydown(const SDL_KeyboardEvent& key);
+  void keydown(const SDL_KeyboardEvent& key, keys::Modifiers state);
   void text(const char* utf8);
 
   struct Pending {
-    pc::Keystroke fallback;
-    bool hasfallback = false;
+    keys::Position key;
+    keys::Modifiers state;
   };
-  std::deque<pc::Keystroke> queue_;
+  std::deque<keys::Keystroke> queue_;
   std::optional<Pending> pending_;
   // Text that arrives for a key whose keystroke is already made (a keypad digit, Alt with a
   // letter) is not typed a second time.

@@ -268,24 +268,12 @@ const std::array<char32_t, 256> cp437{
     U'\u00A0',
 };
 
-std::string utf8(char32_t c) {
-  std::string out;
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | c >> 6);
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | c >> 12);
-    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | c >> 18);
-    out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
+std::uint8_t cp437byte(char32_t c) {
+  if (c >= U' ' && c < 0x7F) return static_cast<std::uint8_t>(c);
+  for (int byte = 0x80; byte < 0x100; ++byte) {
+    if (cp437[byte] == c) return static_cast<std::uint8_t>(byte);
   }
-  return out;
+  return 0;
 }
 
 }  // namespace vga

@@ -3,13 +3,14 @@
 #pragma once
 
 #include <array>
-#include <string>
+#include <cstdint>
 
 namespace vga {
 
 extern const std::array<char32_t, 256> cp437;
 
-// A character as UTF-8 bytes.
-std::string utf8(char32_t c);
+// The byte of a character among the printable ones (ASCII 0x20-0x7E and 0x80-0xFF), or 0
+// when the PC has no such character.
+std::uint8_t cp437byte(char32_t c);
 
 }  // namespace vga

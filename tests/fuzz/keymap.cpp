@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/headless/keys.h"
+#include "platform/keys/names.h"
 
 namespace fuzzkeys {
 
@@ -12,12 +12,17 @@ namespace {
 
 using pc::Keystroke;
 
-constexpr Keystroke up{0, 0x48}, down{0, 0x50}, left{0, 0x4B}, right{0, 0x4D};
-constexpr Keystroke kp8{'8', 0x48}, kp2{'2', 0x50}, kp4{'4', 0x4B}, kp6{'6', 0x4D};
-constexpr Keystroke esc{27, 0x01};
+Keystroke named(std::string_view name) {
+  return *keys::named(name);
+}
+
+const Keystroke up = named("Up"), down = named("Down"), left = named("Left"),
+                right = named("Right");
+const Keystroke kp8 = named("KP8"), kp2 = named("KP2"), kp4 = named("KP4"), kp6 = named("KP6");
+const Keystroke esc = named("Esc");
 
 Keystroke typed(char character) {
-  const std::optional<Keystroke> key = headless::keytoken(std::string(1, character));
+  const std::optional<Keystroke> key = keys::named(std::string_view(&character, 1));
   return key ? *key : Keystroke{static_cast<std::uint8_t>(character), 0};
 }
 
@@ -50,15 +55,15 @@ const std::vector<Keystroke>& known() {
   static const std::vector<Keystroke> keys = [] {
     std::vector<Keystroke> k{up, down, left, right, kp8, kp2, kp4, kp6};
     for (char c : std::string("*+-BCFGMRTWYbcfgmrtwy")) k.push_back(typed(c));
-    k.insert(k.end(), {{'2', 0x48},
-                       {'8', 0x50},
-                       {'5', 0x4C},
-                       {'+', 0x4E},
-                       {'-', 0x4A},
-                       {'*', 0x37},
-                       {0, 0x3B},
-                       {0, 0x47},
-                       {0x0D, 0x1C},
+    k.insert(k.end(), {{'2', up.scan},
+                       {'8', down.scan},
+                       named("KP5"),
+                       named("KP+"),
+                       named("KP-"),
+                       named("KP*"),
+                       named("F1"),
+                       named("Home"),
+                       named("Enter"),
                        typed('8'),
                        typed('x')});
     return k;

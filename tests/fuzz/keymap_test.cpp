@@ -4,20 +4,23 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
-#include <utility>
 #include <vector>
+
+#include "platform/keys/names.h"
 
 namespace {
 
-using Pair = std::pair<int, int>;  // character, scan code
+using keys::Keystroke;
 
-std::vector<Pair> pairs(const std::vector<std::uint8_t>& bytes) {
-  std::vector<Pair> out;
-  for (const pc::Keystroke& k : fuzzkeys::keystrokes(bytes.data(), bytes.size()))
-    out.emplace_back(k.character, k.scan);
-  return out;
+std::vector<Keystroke> keystrokes(const std::vector<std::uint8_t>& bytes) {
+  return fuzzkeys::keystrokes(bytes.data(), bytes.size());
+}
+
+Keystroke named(std::string_view name) {
+  return *keys::named(name);
 }
 
 std::vector<std::uint8_t> text(const std::string& s) {
@@ -25,44 +28,40 @@ std::vector<std::uint8_t> text(const std::string& s) {
 }
 
 TEST(Fuzz, SeedTextReadsAsKeys) {
-  EXPECT_EQ(pairs(text("^_<>8246R+x")), (std::vector<Pair>{{0, 0x48},
-                                                           {0, 0x50},
-                                                           {0, 0x4B},
-                                                           {0, 0x4D},
-                                                           {'8', 0x48},
-                                                           {'2', 0x50},
-                                                           {'4', 0x4B},
-                                                           {'6', 0x4D},
-                                                           {'R', 0x13},
-                                                           {'+', 0x0D},
-                                                           {'x', 0x2D}}));
-  EXPECT_EQ(pairs({0x1B}), (std::vector<Pair>{{27, 0x01}}));
+  EXPECT_EQ(keystrokes(text("^_<>8246R+x")),
+            (std::vector<Keystroke>{named("Up"), named("Down"), named("Left"), named("Right"),
+                                    named("KP8"), named("KP2"), named("KP4"), named("KP6"),
+                                    named("R"), named("+"), named("x")}));
+  EXPECT_EQ(keystrokes({0x1B}), std::vector<Keystroke>{named("Esc")});
 }
 
 TEST(Fuzz, RawBytesGiveAnyKeystroke) {
-  EXPECT_EQ(pairs({0xF0, '2', 0x48, 0xFF, 0, 0}), (std::vector<Pair>{{'2', 0x48}, {0, 0}}));
-  EXPECT_EQ(pairs({'R', 0xF3, 'x'}), (std::vector<Pair>{{'R', 0x13}}));  // cut short: dropped
+  EXPECT_EQ(keystrokes({0xF0, '2', keys::scan::up, 0xFF, 0, 0}),
+            (std::vector<Keystroke>{{'2', keys::scan::up}, {0, 0}}));
+  // cut short: dropped
+  EXPECT_EQ(keystrokes({'R', 0xF3, 'x'}), std::vector<Keystroke>{named("R")});
 }
 
 TEST(Fuzz, RepeatBytesRepeatTheKeyBefore) {
-  EXPECT_EQ(pairs(text("-\xE2+\xE0")),
-            (std::vector<Pair>{
-                {'-', 0x0C}, {'-', 0x0C}, {'-', 0x0C}, {'-', 0x0C}, {'+', 0x0D}, {'+', 0x0D}}));
-  EXPECT_EQ(pairs({0xEF}), std::vector<Pair>{});  // nothing before it
+  const Keystroke minus = named("-"), plus = named("+");
+  EXPECT_EQ(keystrokes(text("-\xE2+\xE0")),
+            (std::vector<Keystroke>{minus, minus, minus, minus, plus, plus}));
+  EXPECT_EQ(keystrokes({0xEF}), std::vector<Keystroke>{});  // nothing before it
 }
 
 TEST(Fuzz, EveryKeyTheProgramActsOnComesFromTheOtherBytes) {
-  std::set<Pair> reached;
+  std::vector<Keystroke> reached;
   for (int b = 0; b < 0xE0; ++b) {
     if (b == 0x1B || (b >= 0x20 && b <= 0x7E)) continue;
-    for (const Pair& p : pairs({static_cast<std::uint8_t>(b)})) reached.insert(p);
+    for (const Keystroke& k : keystrokes({static_cast<std::uint8_t>(b)})) reached.push_back(k);
   }
-  const std::vector<Pair> moves{{0, 0x48},   {0, 0x50},   {0, 0x4B},   {0, 0x4D},
-                                {'8', 0x48}, {'2', 0x50}, {'4', 0x4B}, {'6', 0x4D}};
-  for (const Pair& move : moves)
-    EXPECT_TRUE(reached.contains(move)) << move.first << " " << move.second;
+  auto isreached = [&](Keystroke k) {
+    return std::find(reached.begin(), reached.end(), k) != reached.end();
+  };
+  for (const char* move : {"Up", "Down", "Left", "Right", "KP8", "KP2", "KP4", "KP6"})
+    EXPECT_TRUE(isreached(named(move))) << move;
   std::set<int> characters;
-  for (const Pair& p : reached) characters.insert(p.first);
+  for (const Keystroke& k : reached) characters.insert(k.character);
   for (char c : std::string("*+-BCFGMRTWYbcfgmrtwy")) EXPECT_TRUE(characters.contains(c)) << c;
 }
 

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdio>
 
+#include "platform/keys/scancodes.h"
+
 namespace longrun {
 
 namespace {
@@ -19,7 +21,7 @@ const std::vector<std::string> ignored{"a",     "x",     "z",   "8",         "0"
                                        "KP5",   "KP0",   "KP.", "KP/",       "KPEnter"};
 
 std::string raw(std::mt19937& random) {
-  std::uniform_int_distribution<int> scan(0, 0x58), character(0, 255);
+  std::uniform_int_distribution<int> scan(0, keys::scan::f12), character(0, 255);
   int c = character(random);
   if (c == 27) c = 26;  // never Esc
   char token[8];

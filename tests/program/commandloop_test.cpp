@@ -82,7 +82,7 @@ TEST(CommandLoop, GridStepHalvesAndDoubles) {
       {{ch('+'), ch('+'), ch('+'), ch('+')}, {5, 2, 1, 1}},
       {{ch('-'), ch('-'), ch('-'), ch('-'), ch('-'), ch('-')}, {20, 40, 80, 160, 320, 640}},
       {{ch('-'), ch('+'), ch('+')}, {20, 10, 5}},
-      {{Key{'+', 0x4E}, Key{'-', 0x4A}, Key{'-', 0x4A}}, {5, 10, 20}},  // the keypad's + and -
+      {{key("KP+"), key("KP-"), key("KP-")}, {5, 10, 20}},  // the keypad's + and -
   };
   for (const auto& c : cases) {
     std::vector<Key> keys = c.keys;
@@ -124,19 +124,9 @@ TEST(CommandLoop, ResetRestoresEverything) {
 }
 
 TEST(CommandLoop, KeysThatAreNeitherMoveNorCommandDoNothing) {
-  const Key ignored[] = {ch('x'),
-                         ch('5'),
-                         ch('A'),
-                         f1,
-                         Key{'5', 0x4C},
-                         Key{0, 0x47},
-                         Key{0, 0x49},
-                         Key{0, 0x4F},
-                         Key{0, 0x2D} /* Alt+X */,
-                         Key{0x18, 0x2D} /* Ctrl+X */,
-                         Key{'9', 0x49},
-                         Key{0x0D, 0x1C},
-                         Key{' ', 0x39}};
+  const Key ignored[] = {ch('x'),     ch('5'),      ch('A'),     f1,       key("KP5"),
+                         key("Home"), key("PgUp"),  key("End"),  alt('x'), ctrl('x'),
+                         key("KP9"),  key("Enter"), key("Space")};
   for (const Key& key : ignored) {
     SCOPED_TRACE(::testing::Message() << int(key.character) << "/" << int(key.scan));
     Record r = run({key, esc});

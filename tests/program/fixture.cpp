@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "control/brellix.h"
-#include "platform/headless/keys.h"
+#include "platform/keys/names.h"
 
 namespace programtest {
 
@@ -32,14 +32,27 @@ int Record::count(const std::string& operation) const {
   return n;
 }
 
-Key ch(char character) {
-  const std::optional<Key> key = headless::keytoken(std::string(1, character));
-  if (!key) throw std::invalid_argument(std::string("no key types ") + character);
-  return *key;
+Key key(std::string_view name) {
+  const std::optional<Key> found = keys::named(name);
+  if (!found) throw std::invalid_argument("no key is named " + std::string(name));
+  return *found;
 }
 
-const Key esc{27, 0x01}, up{0, 0x48}, down{0, 0x50}, left{0, 0x4B}, right{0, 0x4D}, kp8{'8', 0x48},
-    kp2{'2', 0x50}, kp4{'4', 0x4B}, kp6{'6', 0x4D}, f1{0, 0x3B};
+Key ch(char character) {
+  return key(std::string_view(&character, 1));
+}
+
+Key alt(char letter) {
+  return *keys::bioskey(keys::plain(ch(letter).scan), {.alt = true});
+}
+
+Key ctrl(char letter) {
+  return *keys::bioskey(keys::plain(ch(letter).scan), {.ctrl = true});
+}
+
+const Key esc = key("Esc"), up = key("Up"), down = key("Down"), left = key("Left"),
+          right = key("Right"), kp8 = key("KP8"), kp2 = key("KP2"), kp4 = key("KP4"),
+          kp6 = key("KP6"), f1 = key("F1");
 
 Record run(const std::vector<Key>& keys, headless::Settings machine) {
   Record record;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/headless/backend.h"
+#include "platform/keys/scancodes.h"
 #include "platform/pc/run.h"
 
 namespace programtest {
@@ -26,7 +27,10 @@ struct Record {
 
 // A keystroke: the character and scan code the keyboard service returns.
 using Key = pc::Keystroke;
-Key ch(char character);  // a key of the main keyboard, as typed on a US keyboard
+Key key(std::string_view name);  // by its name: "Esc", "Up", "KP8", ...
+Key ch(char character);          // a key of the main keyboard, as typed on a US keyboard
+Key alt(char letter);            // Alt or Ctrl with a letter key
+Key ctrl(char letter);
 extern const Key esc, up, down, left, right, kp8, kp2, kp4, kp6, f1;
 
 // The machine's settings other than the keys: adapter, failures.

@@ -72,13 +72,19 @@ TEST(Move, CharacterChoosesTheOverlay) {
     const char* buffer;
     Point place;
   } cases[] = {
-      {{0, 0x48}, "buf1", {221, 70}},    {{'8', 0x48}, "buf3", {113, 240}},
-      {{'2', 0x48}, "buf1", {221, 70}},  {{0xE0, 0x48}, "buf1", {221, 70}},
-      {{0, 0x50}, "buf1", {221, 270}},   {{'2', 0x50}, "buf3", {113, 440}},
-      {{'8', 0x50}, "buf1", {221, 270}}, {{0, 0x4B}, "buf1", {121, 170}},
-      {{'4', 0x4B}, "buf3", {13, 340}},  {{'6', 0x4B}, "buf1", {121, 170}},
-      {{0, 0x4D}, "buf1", {321, 170}},   {{'6', 0x4D}, "buf3", {213, 340}},
-      {{'4', 0x4D}, "buf1", {321, 170}},
+      {up, "buf1", {221, 70}},
+      {kp8, "buf3", {113, 240}},
+      {{'2', up.scan}, "buf1", {221, 70}},
+      {{keys::scan::greyprefix, up.scan}, "buf1", {221, 70}},  // as function 10h gives grey Up
+      {down, "buf1", {221, 270}},
+      {kp2, "buf3", {113, 440}},
+      {{'8', down.scan}, "buf1", {221, 270}},
+      {left, "buf1", {121, 170}},
+      {kp4, "buf3", {13, 340}},
+      {{'6', left.scan}, "buf1", {121, 170}},
+      {right, "buf1", {321, 170}},
+      {kp6, "buf3", {213, 340}},
+      {{'4', right.scan}, "buf1", {321, 170}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << int(c.key.character) << "/" << int(c.key.scan));

@@ -51,7 +51,7 @@ TEST(TextScreen, ThePageFillsTheScreenInThePatternColour) {
 }
 
 TEST(TextScreen, AnyKeyReturnsToAFreshThinFrameWithTheStateKept) {
-  const Key kinds[] = {ch('q'), f1, up, esc, Key{0, 0x2D}};
+  const Key kinds[] = {ch('q'), f1, up, esc, alt('x')};
   for (const Key& key : kinds) {
     SCOPED_TRACE(::testing::Message() << int(key.character) << "/" << int(key.scan));
     // Light red, coarse, flipped, the box moved right and the bar down; then the page.

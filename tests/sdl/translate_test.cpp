@@ -10,7 +10,7 @@
 
 namespace {
 
-using pc::Keystroke;
+using keys::Keystroke;
 
 SDL_Event keydown(SDL_Scancode code, SDL_Keycode sym, Uint16 mod) {
   SDL_Event event{};
@@ -29,10 +29,9 @@ SDL_Event textinput(const char* utf8) {
   return event;
 }
 
-std::vector<std::pair<int, int>> drain(sdl::KeyTranslator& keys) {
+std::vector<Keystroke> drain(sdl::KeyTranslator& keys) {
   keys.settle();
-  std::vector<std::pair<int, int>> out;
-  for (const Keystroke& k : keys.queue()) out.emplace_back(k.character, k.scan);
+  std::vector<Keystroke> out(keys.queue().begin(), keys.queue().end());
   keys.queue().clear();
   return out;
 }
@@ -42,8 +41,8 @@ struct Case {
   SDL_Scancode code;
   SDL_Keycode sym;  // the key as the layout names it
   Uint16 mod;
-  const char* text;  // what SDL sent as text for it, or null for no text event
-  std::vector<std::pair<int, int>> expected;  // (character, scan code) of each keystroke
+  const char* text;                 // what SDL sent as text for it, or null for no text event
+  std::vector<Keystroke> expected;  // (character, scan code) of each keystroke
 };
 
 const Case cases[] = {
@@ -171,8 +170,8 @@ TEST(TranslateBurst, KeepsEveryKeyInOrder) {
   keys.take(textinput("\xC3\xA9"));
   keys.take(keydown(SDL_SCANCODE_UP, SDLK_UP, KMOD_NONE));
   keys.take(keydown(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, KMOD_NONE));
-  const std::vector<std::pair<int, int>> expected{{'R', 0x13},  {'8', 0x48}, {'=', 0x0D},
-                                                  {0x82, 0x12}, {0, 0x48},   {27, 0x01}};
+  const std::vector<Keystroke> expected{{'R', 0x13},  {'8', 0x48}, {'=', 0x0D},
+                                        {0x82, 0x12}, {0, 0x48},   {27, 0x01}};
   EXPECT_EQ(drain(keys), expected);
 }
 
@@ -192,7 +191,7 @@ TEST(TranslateBurst, PrintableKeyWaitsForItsText) {
 TEST(TranslateBurst, TextWithoutAKeyComesWithScanCodeZero) {
   sdl::KeyTranslator keys;
   keys.take(textinput("ab"));
-  const std::vector<std::pair<int, int>> expected{{'a', 0}, {'b', 0}};
+  const std::vector<Keystroke> expected{{'a', 0}, {'b', 0}};
   EXPECT_EQ(drain(keys), expected);
 }
 

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string_view>
+
+#include "platform/vga/utf8.h"
 
 namespace {
 
@@ -25,6 +28,35 @@ TEST(Cp437Test, ThePicturesAndTheCharactersOfTheTextBox) {
       {0xD9, U'┘'}, {0xDA, U'┌'}, {0xDB, U'█'}, {0xE1, U'ß'}, {0xFE, U'■'}, {0xFF, U'\u00A0'},
   };
   for (const auto& k : known) EXPECT_EQ(vga::cp437[k.byte], k.character) << std::hex << k.byte;
+}
+
+// Typed characters back to bytes: ASCII and the code page's others, 0 where it has none.
+TEST(Cp437Test, TypedCharactersFindTheirBytes) {
+  for (int byte = 0x20; byte < 0x100; ++byte) {
+    if (byte == 0x7F) continue;  // the house is a picture, not a typed character
+    EXPECT_EQ(vga::cp437byte(vga::cp437[byte]), byte) << byte;
+  }
+  EXPECT_EQ(vga::cp437byte(U'\u0151'), 0);  // ő: Latin-2, not on the PC
+  EXPECT_EQ(vga::cp437byte(U'\t'), 0);
+}
+
+// Each length of UTF-8 there and back, and malformed bytes read as themselves without
+// reading past the end.
+TEST(Utf8Test, EncodesAndDecodesEveryLength) {
+  for (char32_t c : {U'A', U'ä', U'─', U'😀'}) {
+    const std::string bytes = vga::utf8(c);
+    std::string_view rest(bytes);
+    EXPECT_EQ(vga::nextcodepoint(rest), c);
+    EXPECT_TRUE(rest.empty());
+  }
+  EXPECT_EQ(vga::utf8(U'─'), "\xE2\x94\x80");
+  std::string_view cut("\xE2\x94");  // a three-byte character cut short
+  EXPECT_EQ(vga::nextcodepoint(cut), char32_t{0x2 << 6 | 0x14});
+  EXPECT_TRUE(cut.empty());
+  std::string_view stray("\x80z");
+  EXPECT_EQ(vga::nextcodepoint(stray), char32_t{0x80});
+  EXPECT_EQ(vga::nextcodepoint(stray), U'z');
+  EXPECT_EQ(vga::nextcodepoint(stray), char32_t{0});
 }
 
 }  // namespace

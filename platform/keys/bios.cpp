@@ -3,11 +3,11 @@
 // character in the low byte. Function 00h delivers only keystrokes that the 84-key keyboard
 // already had: the newer ones (F11, F12, Alt with Enter or Backspace, Ctrl with the grey
 // Up, ...) are dropped by it, so the table marks them `none`.
-#include "platform/vga/bioskeys.h"
+#include "platform/keys/bios.h"
 
 #include <array>
 
-namespace vga {
+namespace keys {
 
 namespace {
 
@@ -149,50 +149,50 @@ constexpr bool rowsinplace() {
 }
 static_assert(rowsinplace(), "each rule sits at its own scan code");
 
-BiosResult deliver(std::uint16_t word) {
-  if (word == none) return {};
-  return {true, {static_cast<std::uint8_t>(word & 0xFF), static_cast<std::uint8_t>(word >> 8)}};
+std::optional<Keystroke> deliver(std::uint16_t ax) {
+  if (ax == none) return std::nullopt;
+  return fromword(ax);
 }
 
 // The grey keys of the 101-key keyboard, E0-prefixed. The grey navigation keys answer like
 // the keypad's with Num Lock off, whatever the locks, and function 00h turns the E0 their
 // character carries into 0.
-BiosResult greykey(std::uint8_t scan, Shifts shifts) {
-  switch (scan) {
-    case 0x1C:  // keypad Enter
-      if (shifts.alt) return {};
+std::optional<Keystroke> greykey(std::uint8_t code, Shifts shifts) {
+  switch (code) {
+    case scan::enter:  // keypad Enter
+      if (shifts.alt) return std::nullopt;
       return deliver(shifts.ctrl ? 0x1C0A : 0x1C0D);
-    case 0x35:  // keypad /
-      if (shifts.alt || shifts.ctrl) return {};
+    case scan::slash:  // keypad /
+      if (shifts.alt || shifts.ctrl) return std::nullopt;
       return deliver(0x352F);
-    case 0x37:  // Print Screen: the print-screen interrupt, a keystroke only with Ctrl
-      return shifts.ctrl && !shifts.alt ? deliver(0x7200) : BiosResult{};
-    case 0x46:  // Break (Pause with Ctrl): an empty keystroke
-      return shifts.ctrl ? deliver(0x0000) : BiosResult{};
-    case 0x47:
-    case 0x48:
-    case 0x49:
-    case 0x4B:
-    case 0x4D:
-    case 0x4F:
-    case 0x50:
-    case 0x51:
-    case 0x52:
-    case 0x53:
-      if (shifts.alt) return {};
-      if (shifts.ctrl) return deliver(rules[scan].ctrl);
-      return deliver(static_cast<std::uint16_t>(scan << 8));
+    case scan::kpstar:  // Print Screen: the print-screen interrupt, a keystroke only with Ctrl
+      return shifts.ctrl && !shifts.alt ? deliver(0x7200) : std::nullopt;
+    case scan::scrolllock:  // Break (Pause with Ctrl): an empty keystroke
+      return shifts.ctrl ? deliver(0x0000) : std::nullopt;
+    case scan::home:
+    case scan::up:
+    case scan::pageup:
+    case scan::left:
+    case scan::right:
+    case scan::end:
+    case scan::down:
+    case scan::pagedown:
+    case scan::insert:
+    case scan::del:
+      if (shifts.alt) return std::nullopt;
+      if (shifts.ctrl) return deliver(rules[code].ctrl);
+      return deliver(static_cast<std::uint16_t>(code << 8));
     default:  // right Ctrl and Alt, the Windows and menu keys
-      return {};
+      return std::nullopt;
   }
 }
 
 }  // namespace
 
-BiosResult bioskey(std::uint8_t scan, bool extended, Shifts shifts) {
-  if (extended) return greykey(scan, shifts);
-  if (scan >= rules.size()) return {};
-  const Rule& rule = rules[scan];
+std::optional<Keystroke> bioskey(Position key, Shifts shifts) {
+  if (key.grey) return greykey(key.scan, shifts);
+  if (key.scan >= rules.size()) return std::nullopt;
+  const Rule& rule = rules[key.scan];
   // The BIOS looks at Alt first, then Ctrl, then Shift and the locks.
   if (shifts.alt) return deliver(rule.alt);
   if (shifts.ctrl) return deliver(rule.ctrl);
@@ -203,4 +203,4 @@ BiosResult bioskey(std::uint8_t scan, bool extended, Shifts shifts) {
   return deliver(shifted ? rule.shift : rule.normal);
 }
 
-}  // namespace vga
+}  // namespace keys

@@ -1,0 +1,58 @@
+#include "platform/keys/translate.h"
+
+#include "platform/keys/bios.h"
+#include "platform/vga/cp437.h"
+
+namespace keys {
+
+namespace {
+
+Shifts biosshifts(Modifiers m) {
+  // AltGr types characters rather than acting as Ctrl or Alt.
+  return {.shift = m.shift,
+          .ctrl = m.ctrl && !m.altgr,
+          .alt = m.alt && !m.altgr,
+          .capslock = m.capslock,
+          .numlock = m.numlock};
+}
+
+// The keys of the typewriter block, where the layout decides the character.
+bool mainblock(Position key) {
+  return key.scan != 0 && !key.grey && !onkeypad(key) && key.scan != scan::kpstar;
+}
+
+bool printable(std::uint8_t character) {
+  return character >= ' ' && character <= '~';
+}
+
+}  // namespace
+
+bool takestext(Position key, Modifiers modifiers) {
+  if (key.scan == 0) return true;
+  const Shifts shifts = biosshifts(modifiers);
+  if (!mainblock(key) || shifts.ctrl || shifts.alt) return false;
+  const std::optional<Keystroke> usual = bioskey(key, shifts);
+  return usual && printable(usual->character);
+}
+
+std::optional<Keystroke> translate(Position key, Modifiers modifiers, char32_t typed) {
+  const Shifts shifts = biosshifts(modifiers);
+  if (key.scan == 0) {
+    // A key of no PC keyboard: only the character it types, if the PC has it.
+    const std::uint8_t character = typed == 0 ? 0 : vga::cp437byte(typed);
+    if (character == 0) return std::nullopt;
+    return Keystroke{character, 0};
+  }
+  if (shifts.ctrl && !shifts.alt && mainblock(key)) {
+    // Ctrl with a letter gives its control code, the letter as the layout places it.
+    const char32_t lower = typed >= U'A' && typed <= U'Z' ? typed - U'A' + U'a' : typed;
+    if (lower >= U'a' && lower <= U'z') {
+      return Keystroke{static_cast<std::uint8_t>(lower - U'a' + 1), key.scan};
+    }
+  }
+  const std::optional<Keystroke> usual = bioskey(key, shifts);
+  if (!usual || typed == 0 || !takestext(key, modifiers)) return usual;
+  return Keystroke{vga::cp437byte(typed), usual->scan};
+}
+
+}  // namespace keys
