@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
   try {
     headless::Backend backend(headless::Recorder::settings(parsed.options));
     headless::Recorder recorder(parsed.options, backend);
-    pc::Outcome outcome = pc::run(backend, brellix);
+    pc::Outcome outcome = headless::run(backend, brellix);
     recorder.finish();
     if (outcome.kind == pc::Outcome::stopped) {
       std::fprintf(stderr,

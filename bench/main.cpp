@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
     ran = true;
     benchmark::RunSpecifiedBenchmarks(&medians);
   };
-  pc::Outcome outcome = pc::run(backend, brellix);
+  pc::Outcome outcome = headless::run(backend, brellix);
   benchmark::Shutdown();
   if (!ran || outcome.kind != pc::Outcome::stopped) {
     std::fprintf(stderr, "brellix_bench: the program did not reach its first wait for a key\n");

@@ -6,23 +6,6 @@ namespace headless {
 
 Backend::Backend(Settings settings) : settings_(std::move(settings)) {}
 
-pc::Detection Backend::detect() {
-  switch (settings_.adapter) {
-    case Adapter::vga:
-      return {9, 2};
-    case Adapter::ega:
-      return {3, 1};
-    case Adapter::none:
-      break;
-  }
-  return {-2, 0};
-}
-
-pc::Entry Backend::entergraphics() {
-  // An empty reason: the graphics library's own text for the code.
-  return pc::Entry{settings_.failinit < 0 ? settings_.failinit : 0, ""};
-}
-
 Shot& Backend::nextshot() {
   switch (settings_.keep) {
     case Keep::all:
@@ -59,9 +42,9 @@ void Backend::output(std::string_view text) {
   if (onoutput) onoutput(text);
 }
 
-bool Backend::allowallocation(std::size_t) {
+bool Backend::allocationfails(std::size_t) {
   ++allocations_;
-  return allocations_ != settings_.failalloc;
+  return allocations_ == settings_.failalloc;
 }
 
 void Backend::trace(std::string_view line) {

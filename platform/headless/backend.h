@@ -1,15 +1,16 @@
 // The headless back-end: keys from a list, screens kept in memory (or handed on as they are
-// shown), standard output and the trace collected, failures of entering graphics and of
-// the heap on demand. Drive the program with it in-process:
+// shown), standard output collected; and the probe of the run: the trace, failures of
+// entering graphics and of the heap on demand. Drive the program with it in-process:
 //
 //   headless::Backend backend({.keys = headless::keyscript("R Esc").keys});
-//   pc::Outcome outcome = pc::run(backend, brellix);
+//   pc::Outcome outcome = headless::run(backend, brellix);
 //   const headless::Shot* last = backend.last();  // the screen at the last wait
 #pragma once
 
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,16 +18,18 @@
 #include "platform/headless/settings.h"
 #include "platform/headless/shot.h"
 #include "platform/pc/backend.h"
+#include "platform/pc/probe.h"
+#include "platform/pc/run.h"
 
 namespace headless {
 
-class Backend final : public pc::Backend {
+class Backend final : public pc::Backend, public pc::Probe {
  public:
   explicit Backend(Settings settings);
 
   // Called as things happen, when set: with the screen at every wait (before the run stops
   // for want of keys), with every piece of standard output, with every trace line. An
-  // exception thrown from one ends the run and comes out of pc::run.
+  // exception thrown from one ends the run and comes out of run.
   std::function<void(const Shot&)> onscreen;
   std::function<void(std::string_view)> onoutput;
   std::function<void(std::string_view)> ontrace;
@@ -43,16 +46,18 @@ class Backend final : public pc::Backend {
   // The trace lines, when Settings::trace asked for them.
   const std::vector<std::string>& tracelines() const { return tracelines_; }
 
-  pc::Detection detect() override;
-  pc::Entry entergraphics() override;
-  void leavegraphics() override {}
+  pc::Adapter adapter() override { return settings_.adapter; }
+  std::optional<std::string> opengraphics() override { return std::nullopt; }
+  void closegraphics() override {}
   // Keeps the screen, then hands over the next key, or throws pc::StopRun when there is
   // none left.
   pc::Keystroke waitkey(const pc::Display& display) override;
   void output(std::string_view text) override;
-  bool allowallocation(std::size_t size) override;
+
   bool tracing() const override { return settings_.trace || ontrace != nullptr; }
   void trace(std::string_view line) override;
+  int entryfailure() override { return settings_.failinit < 0 ? settings_.failinit : 0; }
+  bool allocationfails(std::size_t size) override;
 
  private:
   Shot& nextshot();
@@ -66,5 +71,10 @@ class Backend final : public pc::Backend {
   std::string output_;
   std::vector<std::string> tracelines_;
 };
+
+// The program run on this back-end, with it as the run's probe.
+inline pc::Outcome run(Backend& backend, void (*entry)()) {
+  return pc::run(backend, entry, &backend);
+}
 
 }  // namespace headless

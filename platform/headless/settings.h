@@ -9,9 +9,8 @@
 
 namespace headless {
 
-// What display detection reports: a VGA (driver 9, mode 2), an EGA (driver 3, mode 1), or
-// no graphics hardware at all (a negative driver).
-enum class Adapter { vga, ega, none };
+// The display detection finds: a VGA, an EGA, or no graphics hardware at all.
+using Adapter = pc::Adapter;
 
 // Which of the screens shown at the waits stay in memory.
 enum class Keep { all, last, none };

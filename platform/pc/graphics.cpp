@@ -2,6 +2,7 @@
 // opens the screen, and each call leaves one trace line.
 #include "platform/graphics.h"
 
+#include <optional>
 #include <string>
 
 #include "platform/pc/grapherrors.h"
@@ -18,6 +19,22 @@ std::string args(std::initializer_list<int> values) {
   std::string out;
   for (int v : values) out += " " + std::to_string(v);
   return out;
+}
+
+// The driver and mode that detection reports for the display the back-end has.
+struct Detection {
+  int driver, mode;
+};
+Detection detected(pc::Adapter adapter) {
+  switch (adapter) {
+    case pc::Adapter::vga:
+      return {VGA, VGAHI};
+    case pc::Adapter::ega:
+      return {EGA, EGAHI};
+    case pc::Adapter::none:
+      break;
+  }
+  return {grNotDetected, 0};
 }
 
 // Drawing needs graphics mode; outside it the call does nothing and graphresult says why.
@@ -48,15 +65,10 @@ int registerbgidriver(void (*driver)()) {
 
 void detectgraph(int* graphdriver, int* graphmode) {
   Machine& s = current();
-  pc::Detection found = s.backend.detect();
-  if (found.driver < 0) {
-    *graphdriver = grNotDetected;
-    *graphmode = 0;
-    s.error = grNotDetected;
-  } else {
-    *graphdriver = found.driver;
-    *graphmode = found.mode;
-  }
+  Detection found = detected(s.backend.adapter());
+  *graphdriver = found.driver;
+  *graphmode = found.mode;
+  if (found.driver < 0) s.error = grNotDetected;
   s.traceop([&] { return "detectgraph ->" + args({*graphdriver, *graphmode}); });
 }
 
@@ -68,8 +80,8 @@ void initgraph(int* graphdriver, int* graphmode, const char* pathtodriver) {
   int driver = *graphdriver;
   int mode = *graphmode;
   if (driver == DETECT) {
-    pc::Detection found = s.backend.detect();
-    driver = found.driver < 0 ? grNotDetected : found.driver;
+    Detection found = detected(s.backend.adapter());
+    driver = found.driver;
     mode = found.mode;
   }
   int code = grOk;
@@ -82,11 +94,17 @@ void initgraph(int* graphdriver, int* graphmode, const char* pathtodriver) {
   } else if (!s.driverregistered) {
     code = grFileNotFound;  // no driver files are ever loaded
   } else {
-    pc::Entry entry = s.backend.entergraphics();
-    code = entry.code < 0 ? entry.code : grOk;
+    // A failure on demand comes with the library's own text; the back-end's with its reason.
+    const int demanded = s.probe != nullptr ? s.probe->entryfailure() : 0;
+    std::optional<std::string> refused;
+    if (demanded < 0) {
+      code = demanded;
+    } else if ((refused = s.backend.opengraphics())) {
+      code = grError;
+    }
     if (code < 0) {
       s.failcode = code;
-      s.failreason = entry.reason;
+      s.failreason = refused.value_or("");
     }
   }
   if (code < 0) {
@@ -105,7 +123,7 @@ void closegraph() {
   Machine& s = current();
   s.traceop([] { return std::string("closegraph"); });
   if (!s.ingraphics) return;
-  s.backend.leavegraphics();
+  s.backend.closegraphics();
   s.ingraphics = false;
   vga::resettext(s.text);
 }

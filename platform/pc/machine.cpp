@@ -26,8 +26,8 @@ std::string Machine::buffername(const void* block) const {
   return address;
 }
 
-Outcome run(Backend& backend, void (*entry)()) {
-  auto machine = std::make_unique<Machine>(backend);
+Outcome run(Backend& backend, void (*entry)(), Probe* probe) {
+  auto machine = std::make_unique<Machine>(backend, probe);
   active = machine.get();
   Outcome outcome;
   try {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/pc/backend.h"
+#include "platform/pc/probe.h"
 #include "platform/vga/raster.h"
 #include "platform/vga/screen.h"
 #include "platform/vga/textmode.h"
@@ -16,9 +17,10 @@
 namespace pc {
 
 struct Machine {
-  explicit Machine(Backend& backend) : backend(backend) { vga::resettext(text); }
+  Machine(Backend& backend, Probe* probe) : backend(backend), probe(probe) { vga::resettext(text); }
 
   Backend& backend;
+  Probe* probe;  // null: no trace, no failures on demand
   vga::Screen screen;
   vga::Raster raster{screen};
   vga::TextScreen text;
@@ -33,10 +35,10 @@ struct Machine {
   Display display() const { return Display{ingraphics, &screen, &text}; }
   // buf1 ... bufN for blocks of the heap, null for a null pointer, else the address.
   std::string buffername(const void* block) const;
-  // Writes one trace line when the back-end keeps a trace.
+  // Writes one trace line when the probe keeps a trace.
   template <typename Make>
   void traceop(Make&& make) {
-    if (backend.tracing()) backend.trace(make());
+    if (probe != nullptr && probe->tracing()) probe->trace(make());
   }
 };
 

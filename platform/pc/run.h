@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/pc/backend.h"
+#include "platform/pc/probe.h"
 
 namespace pc {
 
@@ -11,7 +12,8 @@ struct Outcome {
 };
 
 // One run from a fresh machine: new screen, graphics state, text mode and heap. The heap
-// blocks the program obtained are released when the run ends.
-Outcome run(Backend& backend, void (*entry)());
+// blocks the program obtained are released when the run ends. With a probe, the run is
+// traced and fails where the probe says.
+Outcome run(Backend& backend, void (*entry)(), Probe* probe = nullptr);
 
 }  // namespace pc

@@ -35,7 +35,7 @@ int printf(const char* format, ...) {
 void* malloc(std::size_t size) {
   Machine& s = current();
   void* block = nullptr;
-  if (s.backend.allowallocation(size)) {
+  if (s.probe == nullptr || !s.probe->allocationfails(size)) {
     // Zeroed, so that a run never depends on what memory held before.
     s.heap.emplace_back(new unsigned char[size == 0 ? 1 : size]());
     block = s.heap.back().get();

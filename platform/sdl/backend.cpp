@@ -6,9 +6,10 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/graphics.h"
 #include "platform/keys/names.h"
 #include "platform/sdl/startclock.h"
+#include "platform/sdl/translate.h"
+#include "platform/sdl/window.h"
 #include "platform/vga/text.h"
 
 namespace sdl {
@@ -45,42 +46,62 @@ bool startvideo(std::string& reason) {
 
 }  // namespace
 
-Backend::Backend(Settings settings) : settings_(std::move(settings)) {
-  for (const std::string& complaint : settings_.complaints) {
+struct Backend::State {
+  explicit State(Settings settings) : settings_(std::move(settings)) {}
+
+  pc::Keystroke waitkey(const pc::Display& display);
+  void handle(const SDL_Event& event);
+  void drain();
+  void show();
+
+  enum class Video { untried, ready, absent };
+
+  Settings settings_;
+  Video video_ = Video::untried;
+  Window window_;
+  KeyTranslator keys_;
+  pc::Display shown_;  // what the window shows while the program waits
+  bool redraw_ = false;
+  bool presented_ = false;
+  // The window was closed or the process interrupted: every key read from now on is Esc,
+  // so that the program ends the way Esc ends it.
+  bool ending_ = false;
+};
+
+Backend::Backend(Settings settings) : state_(std::make_unique<State>(std::move(settings))) {
+  for (const std::string& complaint : state_->settings_.complaints) {
     std::fprintf(stderr, "brellix: %s\n", complaint.c_str());
   }
 }
 
 Backend::~Backend() {
-  window_.close();
-  if (video_ == Video::ready) SDL_Quit();
+  state_->window_.close();
+  if (state_->video_ == State::Video::ready) SDL_Quit();
 }
 
-pc::Detection Backend::detect() {
-  if (video_ == Video::untried) {
+pc::Adapter Backend::adapter() {
+  State& s = *state_;
+  if (s.video_ == State::Video::untried) {
     // A person may work on another monitor while this one shows the pattern.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     std::string reason;
     if (startvideo(reason)) {
-      video_ = Video::ready;
+      s.video_ = State::Video::ready;
     } else {
       std::fprintf(stderr, "brellix: no display can be opened: %s\n", reason.c_str());
-      video_ = Video::absent;
+      s.video_ = State::Video::absent;
     }
   }
-  if (video_ == Video::ready) return {VGA, VGAHI};
-  return {grNotDetected, 0};
+  return s.video_ == State::Video::ready ? pc::Adapter::vga : pc::Adapter::none;
 }
 
-pc::Entry Backend::entergraphics() {
-  if (ending_ || window_.isopen()) return {};
+std::optional<std::string> Backend::opengraphics() {
+  State& s = *state_;
+  if (s.ending_ || s.window_.isopen()) return std::nullopt;
   std::string reason;
-  if (!window_.open(settings_, reason)) return {grError, reason};
-  return {};
+  if (!s.window_.open(s.settings_, reason)) return reason;
+  return std::nullopt;
 }
-
-// The window stays open: the text mode shows in the same place.
-void Backend::leavegraphics() {}
 
 void Backend::output(std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), stdout);
@@ -88,6 +109,10 @@ void Backend::output(std::string_view text) {
 }
 
 pc::Keystroke Backend::waitkey(const pc::Display& display) {
+  return state_->waitkey(display);
+}
+
+pc::Keystroke Backend::State::waitkey(const pc::Display& display) {
   std::deque<pc::Keystroke>& queue = keys_.queue();
   drain();
   if (!ending_ && queue.empty()) {
@@ -123,12 +148,12 @@ pc::Keystroke Backend::waitkey(const pc::Display& display) {
   return key;
 }
 
-void Backend::drain() {
+void Backend::State::drain() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) handle(event);
 }
 
-void Backend::handle(const SDL_Event& event) {
+void Backend::State::handle(const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT:  // the window closed, or an interrupt or termination signal
       ending_ = true;
@@ -171,7 +196,7 @@ void Backend::handle(const SDL_Event& event) {
   }
 }
 
-void Backend::show() {
+void Backend::State::show() {
   redraw_ = false;
   if (!window_.isopen()) return;
   window_.present(shown_, SDL_GetTicks());

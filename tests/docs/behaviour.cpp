@@ -49,7 +49,7 @@ Behaviour behaviour(const std::string& key) {
     if (waits++ == 0) firstwait = trace.size();
   };
   backend.ontrace = [&](std::string_view line) { trace.emplace_back(line); };
-  const pc::Outcome outcome = pc::run(backend, brellix);
+  const pc::Outcome outcome = headless::run(backend, brellix);
 
   Behaviour result;
   if (outcome.kind != pc::Outcome::stopped) {

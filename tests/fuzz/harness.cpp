@@ -31,7 +31,7 @@ std::string runchecked(const std::vector<pc::Keystroke>& keys) {
     fail(overlayfault(overlays));
   };
   try {
-    const pc::Outcome outcome = pc::run(backend, brellix);
+    const pc::Outcome outcome = headless::run(backend, brellix);
     if (outcome.kind == pc::Outcome::exited) {
       return "the program exited with status " + std::to_string(outcome.status);
     }

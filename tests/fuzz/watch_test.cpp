@@ -41,7 +41,7 @@ TEST_P(ReadsTheStep, FromTheFramesTheProgramDraws) {
   backend.onscreen = [&](const headless::Shot&) {
     if (std::string f = grid.endframe(); !f.empty()) faults.push_back(f);
   };
-  pc::run(backend, brellix);
+  headless::run(backend, brellix);
   EXPECT_EQ(faults, std::vector<std::string>{});
   EXPECT_EQ(grid.step(), GetParam().step);
 }

@@ -106,22 +106,22 @@ TEST_F(BackendTest, DetectionReportsTheChosenAdapter) {
   };
   for (Case c : {Case{Adapter::vga, 9, 2}, Case{Adapter::ega, 3, 1}}) {
     Backend backend({.adapter = c.adapter});
-    pc::run(backend, detecting);
+    headless::run(backend, detecting);
     EXPECT_EQ(state.driver, c.driver);
     EXPECT_EQ(state.mode, c.mode);
   }
   Backend none({.adapter = Adapter::none});
-  pc::run(none, detecting);
+  headless::run(none, detecting);
   EXPECT_LT(state.driver, 0);
 }
 
 TEST_F(BackendTest, EnteringGraphicsFailsWithTheCodeEveryTime) {
   Backend failing({.failinit = -5});
-  pc::run(failing, enteringtwice);
+  headless::run(failing, enteringtwice);
   EXPECT_EQ(state.results, (std::vector<int>{-5, -5}));
   state.results.clear();
   Backend working({});
-  pc::run(working, enteringtwice);
+  headless::run(working, enteringtwice);
   EXPECT_EQ(state.results, (std::vector<int>{0, 0}));
 }
 
@@ -129,14 +129,14 @@ TEST_F(BackendTest, OnlyTheNthAllocationFails) {
   for (std::size_t n : {1u, 3u, 4u}) {
     state.nulls.clear();
     Backend backend({.failalloc = n});
-    pc::run(backend, allocating);
+    headless::run(backend, allocating);
     std::vector<bool> expected(4, false);
     expected[n - 1] = true;
     EXPECT_EQ(state.nulls, expected) << n;
   }
   state.nulls.clear();
   Backend backend({});
-  pc::run(backend, allocating);
+  headless::run(backend, allocating);
   EXPECT_EQ(state.nulls, std::vector<bool>(4, false));
 }
 
@@ -144,7 +144,7 @@ TEST_F(BackendTest, KeepsEachWaitsScreenAndDeliversTheKeysInOrder) {
   Backend backend({.keys = keys("KP8 F1")});
   std::vector<int> numbers;
   backend.onscreen = [&](const headless::Shot& shot) { numbers.push_back(shot.number); };
-  pc::Outcome outcome = pc::run(backend, graphicsthentext);
+  pc::Outcome outcome = headless::run(backend, graphicsthentext);
   EXPECT_EQ(outcome.kind, pc::Outcome::returned);
   EXPECT_EQ(state.keys, (std::vector<int>{0x4838, 0}));
   EXPECT_EQ(numbers, (std::vector<int>{0, 1}));
@@ -170,7 +170,7 @@ TEST_F(BackendTest, KeepsEachWaitsScreenAndDeliversTheKeysInOrder) {
 
 TEST_F(BackendTest, RunningOutOfKeysStopsAtTheWaitAfterKeepingItsScreen) {
   Backend backend({.keys = keys("a b c")});
-  pc::Outcome outcome = pc::run(backend, waitingforever);
+  pc::Outcome outcome = headless::run(backend, waitingforever);
   EXPECT_EQ(outcome.kind, pc::Outcome::stopped);
   EXPECT_EQ(state.keys, (std::vector<int>{0x1E61, 0x3062, 0x2E63}));
   EXPECT_EQ(backend.waits(), 4);
@@ -179,21 +179,21 @@ TEST_F(BackendTest, RunningOutOfKeysStopsAtTheWaitAfterKeepingItsScreen) {
   EXPECT_TRUE(backend.last()->graphics);
 
   Backend nokeys({});
-  EXPECT_EQ(pc::run(nokeys, waitingforever).kind, pc::Outcome::stopped);
+  EXPECT_EQ(headless::run(nokeys, waitingforever).kind, pc::Outcome::stopped);
   ASSERT_NE(nokeys.last(), nullptr);
   EXPECT_EQ(nokeys.last()->number, 0);
 }
 
 TEST_F(BackendTest, KeepingOnlyTheLastOrNoneStillHandsEveryScreenOn) {
   Backend last({.keys = keys("a b"), .keep = Keep::last});
-  pc::run(last, waitingforever);
+  headless::run(last, waitingforever);
   ASSERT_EQ(last.screens().size(), 1u);
   EXPECT_EQ(last.last()->number, 2);
 
   Backend none({.keys = keys("a b"), .keep = Keep::none});
   int handed = 0;
   none.onscreen = [&](const headless::Shot& shot) { handed += shot.number == handed; };
-  pc::run(none, waitingforever);
+  headless::run(none, waitingforever);
   EXPECT_TRUE(none.screens().empty());
   EXPECT_EQ(none.last(), nullptr);
   EXPECT_EQ(handed, 3);
@@ -205,20 +205,20 @@ TEST_F(BackendTest, AFailingScreenSinkEndsTheRun) {
   backend.onscreen = [](const headless::Shot& shot) {
     if (shot.number == 1) throw headless::WriteError("disk full");
   };
-  EXPECT_THROW(pc::run(backend, waitingforever), headless::WriteError);
+  EXPECT_THROW(headless::run(backend, waitingforever), headless::WriteError);
   EXPECT_EQ(state.keys.size(), 1u);
 }
 
 TEST_F(BackendTest, TraceLinesOnlyWhenAskedFor) {
   Backend quiet({.keys = keys("a b")});
-  pc::run(quiet, graphicsthentext);
+  headless::run(quiet, graphicsthentext);
   EXPECT_FALSE(quiet.tracing());
   EXPECT_TRUE(quiet.tracelines().empty());
 
   Backend tracing({.keys = keys("a b"), .trace = true});
   std::vector<std::string> handed;
   tracing.ontrace = [&](std::string_view line) { handed.emplace_back(line); };
-  pc::run(tracing, graphicsthentext);
+  headless::run(tracing, graphicsthentext);
   const std::vector<std::string>& lines = tracing.tracelines();
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines, handed);
@@ -232,7 +232,7 @@ TEST_F(BackendTest, OutputIsHandedOnPieceByPiece) {
   Backend backend({.keys = keys("a b")});
   std::vector<std::string> pieces;
   backend.onoutput = [&](std::string_view text) { pieces.emplace_back(text); };
-  pc::run(backend, [] {
+  headless::run(backend, [] {
     dos::printf("one ");
     dos::printf("two\n");
   });

@@ -47,7 +47,7 @@ std::vector<int> ran(void (*program)()) {
   results.clear();
   drawn = 0;
   headless::Backend backend({});
-  pc::run(backend, program);
+  headless::run(backend, program);
   return results;
 }
 

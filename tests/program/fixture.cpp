@@ -68,7 +68,7 @@ Record run(const std::vector<Key>& keys, headless::Settings machine) {
     record.writes.emplace_back(text);
   };
   backend.ontrace = [&](std::string_view line) { record.trace.emplace_back(line); };
-  record.outcome = pc::run(backend, brellix);
+  record.outcome = headless::run(backend, brellix);
   return record;
 }
 
