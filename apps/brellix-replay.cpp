@@ -9,7 +9,9 @@
 #include "platform/headless/files.h"
 #include "platform/headless/options.h"
 #include "platform/headless/recorder.h"
+#include "platform/headless/signals.h"
 #include "platform/pc/run.h"
+#include "platform/streams/standardstreams.h"
 
 namespace {
 
@@ -21,6 +23,7 @@ constexpr int notwritten = 4;
 }  // namespace
 
 int main(int argc, char** argv) {
+  streams::openstandardstreams();
   headless::Parsed parsed = headless::parseoptions(std::vector<std::string>(argv + 1, argv + argc));
   if (parsed.help) {
     std::fputs(headless::usage, stdout);
@@ -30,6 +33,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "brellix-replay: %s (see --help)\n", parsed.error.c_str());
     return badcommandline;
   }
+  headless::endrunonsignals();
   try {
     headless::Backend backend(headless::Recorder::settings(parsed.options));
     headless::Recorder recorder(parsed.options, backend);

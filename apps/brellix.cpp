@@ -5,8 +5,10 @@
 
 #include "platform/pc/run.h"
 #include "platform/sdl/backend.h"
+#include "platform/streams/standardstreams.h"
 
 int main() {
+  streams::openstandardstreams();
   sdl::Backend backend(sdl::readsettings([](const char* name) { return std::getenv(name); }));
   const pc::Outcome outcome = pc::run(backend, brellix);
   return outcome.kind == pc::Outcome::exited ? outcome.status : 0;

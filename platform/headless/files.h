@@ -1,13 +1,17 @@
-// Writing files that must not fail silently: every failure is a WriteError that says which
-// file and why.
+// Writing files whole or not at all, and never through a symbolic link: each file is made
+// under a temporary name beside its own and renamed into place once complete. Every failure
+// is a WriteError that says which file and why, on one line.
 #pragma once
 
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include "platform/headless/signals.h"
 
 namespace headless {
 
@@ -15,17 +19,56 @@ struct WriteError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// "cannot write PATH: REASON", the reason from errno when it has one.
+WriteError writefailure(const std::filesystem::path& path, int error);
+WriteError writefailure(const std::filesystem::path& path, const std::string& reason);
+
 // Creates the directory and any missing parents; an existing directory is fine.
 void makedirectory(const std::filesystem::path& directory);
 
-// Creates or overwrites the file with exactly these bytes.
-void writefile(const std::filesystem::path& path, std::string_view bytes);
+// A file in the making. The name it is to have must be free, a regular file, or a symbolic
+// link to a regular file or to nothing: a link is replaced, never written through, and a
+// directory, a device or a pipe (or a link to one) is never replaced.
+class NewFile {
+ public:
+  // Creates the temporary file, afresh (O_EXCL, O_NOFOLLOW), in the directory of `path`.
+  // Until the file is in place, a signal that ends the run does `onsignal` (by default it
+  // removes the temporary file). Throws WriteError.
+  explicit NewFile(std::filesystem::path path, SignalWork onsignal = nullptr,
+                   void* context = nullptr);
+  // Removes the temporary file unless it was put in place.
+  ~NewFile();
+  NewFile(const NewFile&) = delete;
+  NewFile& operator=(const NewFile&) = delete;
 
-// Creates or overwrites the file with what `write` puts into it; `write` returns false when
-// it could not write everything.
+  const std::filesystem::path& path() const { return path_; }
+  const std::string& temporary() const { return temporary_; }
+  int descriptor() const { return descriptor_; }
+  // A stream on the descriptor, for writers that want one; the file keeps it.
+  std::FILE* stream();
+
+  // Closes the file (where a full disk may show at last) and renames it onto its name.
+  // Throws WriteError; the temporary file is then removed.
+  void place();
+
+  // In a signal handler: removes the temporary file of the NewFile at `context`.
+  static void removeonsignal(void* context);
+
+ private:
+  bool close();  // false when the data could not be written
+
+  std::filesystem::path path_;
+  std::string temporary_;
+  int descriptor_ = -1;
+  std::FILE* stream_ = nullptr;
+  std::optional<OnSignal> enlisted_;
+};
+
+// Writes the file with what `write` puts into the stream; `write` returns false when it
+// could not write everything.
 void writefile(const std::filesystem::path& path, const std::function<bool(std::FILE*)>& write);
 
-// "cannot write PATH: REASON", the reason from errno when it has one.
-WriteError writefailure(const std::filesystem::path& path, int error);
+// Writes the file with exactly these bytes.
+void writefile(const std::filesystem::path& path, std::string_view bytes);
 
 }  // namespace headless

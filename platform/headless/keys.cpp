@@ -1,10 +1,10 @@
 #include "platform/headless/keys.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <utility>
 
 #include "platform/keys/names.h"
+#include "platform/streams/oneline.h"
 
 namespace headless {
 
@@ -42,17 +42,7 @@ constexpr std::size_t toolong = 17;
 
 // A bad token as an error line shows it: on one line, without bytes that move the cursor.
 std::string quotable(std::string_view token) {
-  std::string out;
-  for (char c : token.substr(0, toolong - 1)) {
-    auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F) {
-      char escaped[5];
-      std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
-      out += escaped;
-    } else {
-      out += c;
-    }
-  }
+  std::string out = streams::oneline(token.substr(0, toolong - 1));
   if (token.size() >= toolong) out += "...";
   return out;
 }

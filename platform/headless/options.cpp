@@ -5,11 +5,14 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <set>
 #include <string_view>
 
 #include "platform/headless/keys.h"
+#include "platform/headless/screenfiles.h"
+#include "platform/streams/oneline.h"
 
 namespace headless {
 
@@ -55,8 +58,14 @@ bool wholenumber(std::string_view text, T& value) {
   return error == std::errc() && end == last && first != last;
 }
 
+// A name or value from the command line, on one line whatever bytes it holds.
 std::string quote(std::string_view text) {
-  return "'" + std::string(text) + "'";
+  return "'" + streams::oneline(text) + "'";
+}
+
+// A bad key token, which the key reader has already made fit for one line.
+std::string quotetoken(const std::string& shown) {
+  return "'" + shown + "'";
 }
 
 // The keys of --keys-file, read a block at a time so that a long script is never held
@@ -82,11 +91,30 @@ std::string readkeysfile(const std::string& path, std::FILE* standardinput,
   if (failed) return "cannot read " + name + ": " + std::strerror(error);
   KeyScript script = reader.finish();
   if (!script.bad.empty()) {
-    return "bad key token " + quote(script.bad) + " in " + name + ", line " +
+    return "bad key token " + quotetoken(script.bad) + " in " + name + ", line " +
            std::to_string(script.line);
   }
   keys = std::move(script.keys);
   return "";
+}
+
+// Whether two names of directories name the same one: the same directory where both exist,
+// otherwise the same path once made absolute with links resolved.
+bool samedirectory(const std::filesystem::path& a, const std::filesystem::path& b) {
+  std::error_code error;
+  if (std::filesystem::equivalent(a, b, error)) return true;
+  if (std::filesystem::exists(a, error) && std::filesystem::exists(b, error)) return false;
+  const std::filesystem::path canonicala = std::filesystem::weakly_canonical(a, error);
+  if (error) return false;
+  return canonicala == std::filesystem::weakly_canonical(b, error) && !error;
+}
+
+// Whether the trace would be written over one of the screen files.
+bool tracesonascreen(const Options& options) {
+  const std::filesystem::path trace = options.tracefile;
+  if (!isscreenfile(trace.filename().string())) return false;
+  const std::filesystem::path directory = trace.has_parent_path() ? trace.parent_path() : ".";
+  return samedirectory(directory, options.out);
 }
 
 }  // namespace
@@ -132,7 +160,8 @@ Parsed parseoptions(const std::vector<std::string>& arguments, std::FILE* standa
 
     if (name == "--keys") {
       KeyScript script = keyscript(value);
-      if (!script.bad.empty()) return fail("bad key token " + quote(script.bad) + " in --keys");
+      if (!script.bad.empty())
+        return fail("bad key token " + quotetoken(script.bad) + " in --keys");
       options.settings.keys = std::move(script.keys);
     } else if (name == "--keys-file") {
       if (value.empty()) return fail("option --keys-file needs a file, not an empty name");
@@ -174,6 +203,10 @@ Parsed parseoptions(const std::vector<std::string>& arguments, std::FILE* standa
     }
   }
   if (options.out.empty()) return fail("option --out is required");
+  if (!options.tracefile.empty() && tracesonascreen(options)) {
+    return fail("option --trace " + quote(options.tracefile) + " names a screen file of --out " +
+                quote(options.out));
+  }
   if (!keysfile.empty()) {
     if (std::string error = readkeysfile(keysfile, standardinput, options.settings.keys);
         !error.empty()) {

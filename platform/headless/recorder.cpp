@@ -19,20 +19,10 @@ Settings Recorder::settings(Options& options) {
 Recorder::Recorder(const Options& options, Backend& backend)
     : out_(options.out), lastonly_(options.lastonly), backend_(backend) {
   makedirectory(out_);
+  removeoldscreens(out_);
   if (!options.tracefile.empty()) {
-    tracepath_ = options.tracefile;
-    errno = 0;
-    tracefile_ = std::fopen(tracepath_.c_str(), "w");
-    if (tracefile_ == nullptr) throw writefailure(tracepath_, errno);
-    backend_.ontrace = [this](std::string_view line) {
-      if (tracefailed_) return;
-      errno = 0;
-      if (std::fwrite(line.data(), 1, line.size(), tracefile_) != line.size() ||
-          std::fputc('\n', tracefile_) == EOF) {
-        tracefailed_ = true;
-        traceerror_ = errno;
-      }
-    };
+    trace_ = std::make_unique<TraceFile>(options.tracefile);
+    backend_.ontrace = [this](std::string_view line) { trace_->line(line); };
   }
   if (!lastonly_) {
     backend_.onscreen = [this](const Shot& shot) { writescreen(out_, shot); };
@@ -53,21 +43,21 @@ Recorder::~Recorder() {
   backend_.onscreen = nullptr;
   backend_.onoutput = nullptr;
   backend_.ontrace = nullptr;
-  if (tracefile_ != nullptr) std::fclose(tracefile_);
+  if (trace_ != nullptr) {
+    try {
+      trace_->finish();
+    } catch (const WriteError&) {
+      // The run has already failed with a message of its own; the trace is gone.
+    }
+  }
 }
 
 void Recorder::finish() {
-  if (tracefile_ != nullptr) {
-    errno = 0;
-    if (std::fclose(tracefile_) != 0 && !tracefailed_) {
-      tracefailed_ = true;
-      traceerror_ = errno;
-    }
-    tracefile_ = nullptr;
+  if (trace_ != nullptr) {
     backend_.ontrace = nullptr;
+    trace_->finish();
   }
   if (lastonly_ && backend_.last() != nullptr) writescreen(out_, *backend_.last());
-  if (tracefailed_) throw writefailure(tracepath_, traceerror_);
   if (outputfailed_) throw writefailure("standard output", outputerror_);
 }
 

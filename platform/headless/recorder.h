@@ -1,21 +1,27 @@
 // What brellix-replay makes of a run: the screens in the output directory (every wait's as
 // it happens, or the last one's at the end), the trace in its file, and the program's
-// standard output on the tool's own, written through at once.
+// standard output on the tool's own, written through at once. The screen files an earlier
+// run left in the directory are removed first.
 #pragma once
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 
 #include "platform/headless/backend.h"
 #include "platform/headless/options.h"
+#include "platform/headless/tracefile.h"
 
 namespace headless {
 
 class Recorder {
  public:
-  // Creates the output directory and the trace file, and attaches to the back-end's sinks;
-  // throws WriteError when either can't be made. The back-end must outlive the recorder.
+  // Creates the output directory, clears it of old screens, starts the trace file, and
+  // attaches to the back-end's sinks; throws WriteError when any of that fails. The back-end
+  // must outlive the recorder.
   Recorder(const Options& options, Backend& backend);
+  // Detaches; a trace not yet finished is put in place as far as it went (a run that failed
+  // on a screen file keeps its record of what happened up to then).
   ~Recorder();
   Recorder(const Recorder&) = delete;
   Recorder& operator=(const Recorder&) = delete;
@@ -33,10 +39,7 @@ class Recorder {
   std::filesystem::path out_;
   bool lastonly_;
   Backend& backend_;
-  std::filesystem::path tracepath_;
-  std::FILE* tracefile_ = nullptr;
-  bool tracefailed_ = false;
-  int traceerror_ = 0;
+  std::unique_ptr<TraceFile> trace_;
   bool outputfailed_ = false;
   int outputerror_ = 0;
 };

@@ -1,10 +1,15 @@
 #include "platform/headless/screenfiles.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "platform/headless/files.h"
 #include "platform/headless/png.h"
+#include "platform/streams/oneline.h"
 #include "platform/vga/cp437.h"
 #include "platform/vga/utf8.h"
 #include "platform/vga/text.h"
@@ -15,6 +20,34 @@ std::string screenname(int number) {
   char name[16];
   std::snprintf(name, sizeof name, "%04d", number);
   return name;
+}
+
+bool isscreenfile(std::string_view name) {
+  const std::size_t dot = name.find('.');
+  if (dot == name.npos || dot < 4) return false;
+  for (char c : name.substr(0, dot)) {
+    if (c < '0' || c > '9') return false;
+  }
+  const std::string_view kind = name.substr(dot);
+  return kind == ".png" || kind == ".txt" || kind == ".attr";
+}
+
+void removeoldscreens(const std::filesystem::path& directory) {
+  std::error_code error;
+  for (std::filesystem::directory_iterator entry(directory, error), end; !error && entry != end;
+       entry.increment(error)) {
+    if (!isscreenfile(entry->path().filename().string())) continue;
+    std::error_code kind;
+    if (entry->symlink_status(kind).type() == std::filesystem::file_type::directory) continue;
+    if (unlink(entry->path().c_str()) != 0) {
+      throw WriteError("cannot remove " + streams::oneline(entry->path().string()) +
+                       ", a screen file of an earlier run: " + std::strerror(errno));
+    }
+  }
+  if (error) {
+    throw WriteError("cannot read directory " + streams::oneline(directory.string()) + ": " +
+                     error.message());
+  }
 }
 
 std::string textcharacters(const vga::TextScreen& text) {

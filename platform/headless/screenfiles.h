@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "platform/headless/shot.h"
 #include "platform/vga/textmode.h"
@@ -12,6 +13,15 @@ namespace headless {
 
 // The four-digit number the files of a wait are named by (more digits past 9999).
 std::string screenname(int number);
+
+// Whether a file name is one a screen may be written under: four or more digits, then .png,
+// .txt or .attr.
+bool isscreenfile(std::string_view name);
+
+// Removes the files of the screen-name pattern that an earlier run left in the directory, so
+// that none can be taken for one of this run; nothing else (a directory of such a name
+// neither). Throws WriteError when one can't be removed.
+void removeoldscreens(const std::filesystem::path& directory);
 
 // The characters of the cells as UTF-8: 25 lines of 80 characters, each ended by "\n".
 std::string textcharacters(const vga::TextScreen& text);

@@ -3,8 +3,14 @@
 #include "platform/headless/files.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +23,7 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 using testsupport::readpng;
 using testsupport::TempDir;
 
@@ -77,31 +84,132 @@ TEST(WritePng, OverwritesAnExistingFile) {
   EXPECT_EQ(png.pixels, (std::vector<std::uint8_t>{3, 12}));
 }
 
+std::string failure(const std::function<void()>& write) {
+  try {
+    write();
+  } catch (const headless::WriteError& error) {
+    return error.what();
+  }
+  return "";
+}
+
+// The names in the directory, sorted, hidden ones (the temporary files) included.
+std::vector<std::string> names(const fs::path& directory) {
+  std::vector<std::string> found;
+  for (const auto& entry : fs::directory_iterator(directory)) {
+    found.push_back(entry.path().filename());
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
 TEST(WriteFiles, FailuresAreReportedWithThePath) {
   TempDir dir;
   std::ofstream(dir / "plain") << "a file, not a directory";
   const std::uint8_t pixels[640] = {};
-  auto message = [](auto&& write) -> std::string {
-    try {
-      write();
-    } catch (const headless::WriteError& error) {
-      return error.what();
-    }
-    return "";
-  };
-  // A full disk shows only when the data is flushed.
-  EXPECT_NE(message([&] { headless::writepng("/dev/full", 640, 1, pixels); }).find("/dev/full"),
-            std::string::npos);
-  EXPECT_NE(message([] { headless::writefile("/dev/full", "text"); }).find("/dev/full"),
-            std::string::npos);
   auto missing = dir / "missing" / "0000.png";
-  EXPECT_NE(message([&] { headless::writepng(missing, 640, 1, pixels); }).find(missing.string()),
+  EXPECT_NE(failure([&] { headless::writepng(missing, 640, 1, pixels); }).find(missing.string()),
             std::string::npos);
   auto under = dir / "plain" / "sub";
-  EXPECT_NE(message([&] { headless::makedirectory(under); }).find(under.string()),
+  EXPECT_NE(failure([&] { headless::makedirectory(under); }).find(under.string()),
             std::string::npos);
-  EXPECT_NE(message([&] { headless::makedirectory(dir / "plain"); }).find("plain"),
+  EXPECT_NE(failure([&] { headless::makedirectory(dir / "plain"); }).find("plain"),
             std::string::npos);
+  // A name with control bytes is quoted on one line.
+  const std::string message =
+      failure([&] { headless::writefile(dir / "no\nsuch\x1b[31m" / "f", "x"); });
+  EXPECT_NE(message.find("no\\nsuch\\x1b[31m"), std::string::npos) << message;
+  EXPECT_EQ(
+      failure([&] { headless::writefile(dir / "a\nb\x1b" / "f", "x"); }).find_first_of("\n\x1b"),
+      std::string::npos);
+}
+
+TEST(WriteFiles, AFailedWriteLeavesNothingBehind) {
+  TempDir dir;
+  std::ofstream(dir / "kept") << "an earlier version";
+  for (const char* name : {"new", "kept"}) {
+    SCOPED_TRACE(name);
+    const std::string message = failure([&] {
+      headless::writefile(dir / name, [](std::FILE* file) {
+        std::fputs("half of it", file);
+        errno = ENOSPC;
+        return false;
+      });
+    });
+    EXPECT_NE(message.find(name), std::string::npos) << message;
+    EXPECT_NE(message.find(std::strerror(ENOSPC)), std::string::npos) << message;
+    EXPECT_EQ(names(dir.path()), std::vector<std::string>{"kept"});
+    EXPECT_EQ(testsupport::readfile(dir / "kept"), "an earlier version");
+  }
+}
+
+// What may stand at the name a file is written under: the file replaces what is there,
+// links included, without writing through them, or it is refused and nothing changes.
+TEST(WriteFiles, ALinkIsReplacedNeverWrittenThroughAndOnlyPlainFilesAreReplaced) {
+  struct Case {
+    std::string planted;
+    bool written;
+  };
+  const Case cases[] = {{"nothing", true},          {"file", true},       {"link to a file", true},
+                        {"dangling link", true},    {"directory", false}, {"pipe", false},
+                        {"link to a device", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.planted);
+    TempDir dir, outside;
+    const fs::path name = dir / "0000.txt", target = outside / "target";
+    if (c.planted == "file") std::ofstream(name) << "old";
+    if (c.planted == "link to a file") {
+      std::ofstream(target) << "not to be touched";
+      fs::create_symlink(target, name);
+    }
+    if (c.planted == "dangling link") fs::create_symlink(target, name);
+    if (c.planted == "directory") fs::create_directory(name);
+    if (c.planted == "pipe") {
+      ASSERT_EQ(mkfifo(name.c_str(), 0600), 0);
+    }
+    if (c.planted == "link to a device") fs::create_symlink("/dev/null", name);
+    const fs::file_type before = fs::symlink_status(name).type();
+
+    const std::string message = failure([&] { headless::writefile(name, "new\n"); });
+    EXPECT_EQ(names(dir.path()), std::vector<std::string>{"0000.txt"});
+    if (c.written) {
+      EXPECT_EQ(message, "");
+      EXPECT_EQ(fs::symlink_status(name).type(), fs::file_type::regular);
+      EXPECT_EQ(testsupport::readfile(name), "new\n");
+    } else {
+      EXPECT_NE(message.find(name.string()), std::string::npos) << message;
+      EXPECT_EQ(fs::symlink_status(name).type(), before);
+    }
+    if (c.planted == "link to a file") {
+      EXPECT_EQ(testsupport::readfile(target), "not to be touched");
+    }
+    if (c.planted == "dangling link") {
+      EXPECT_FALSE(fs::exists(target));
+    }
+  }
+}
+
+TEST(WriteFiles, ATemporaryNameThatIsTakenIsLeftAlone) {
+  TempDir dir;
+  // The first name the temporary file would take, planted as a link and as a file.
+  const std::string first = "." + std::string("0001.png") + "." + std::to_string(getpid());
+  fs::create_symlink(dir / "elsewhere", dir / first);
+  std::ofstream(dir / (first + ".1")) << "someone else's";
+  headless::writefile(dir / "0001.png", "picture");
+  EXPECT_EQ(testsupport::readfile(dir / "0001.png"), "picture");
+  EXPECT_EQ(names(dir.path()), (std::vector<std::string>{first, first + ".1", "0001.png"}));
+  EXPECT_FALSE(fs::exists(dir / "elsewhere"));
+  EXPECT_EQ(testsupport::readfile(dir / (first + ".1")), "someone else's");
+}
+
+TEST(WriteFiles, NewFilesGetTheUsualPermissions) {
+  TempDir dir;
+  const mode_t mask = umask(022);
+  headless::writefile(dir / "f", "x");
+  umask(mask);
+  EXPECT_EQ(fs::status(dir / "f").permissions(), fs::perms::owner_read | fs::perms::owner_write |
+                                                     fs::perms::group_read |
+                                                     fs::perms::others_read);
 }
 
 TEST(MakeDirectory, CreatesParentsAndAcceptsAnExistingOne) {

@@ -107,7 +107,11 @@ TEST(KeyScript, ABadTokenIsQuotedOnOneLineWithTheLineItIsOn) {
       {"R\nUp\n\n  Bogus Esc", "Bogus", 4},
       {"R\r\nUp\r\nx1", "x1", 3},
       {"R\v\fUp Esc\x01", "Esc\\x01", 1},  // \v and \f are white space, \x01 is not
-      {"\x7F", "\\x7F", 1},
+      {"\x7F", "\\x7f", 1},
+      {"x\x1b[31m", "x\\x1b[31m", 1},
+      {"Esc\xc2\x9b"
+       "2J",
+       "Esc\\xc2\\x9b2J", 1},  // a C1 control in UTF-8
       {std::string(40, 'A') + " Esc", std::string(16, 'A') + "...", 1},
   };
   for (const BadScript& c : cases) {
