@@ -2,10 +2,12 @@
 // wait for a key the program has entered graphics, allocated its four buffers and drawn
 // its first frame, so the frames, the moves and the conversion of that frame for the
 // display are timed on the machine just as the program left it. The run then ends for
-// want of keys. With repetitions, the last two lines compare the worst-case frame with the
-// two references, medians of this same run.
+// want of keys. With repetitions, the last lines compare the worst-case frame with the
+// anchors and the fair SDL peer, and the frame after a key wait with the warm one: each a
+// ratio of two medians of this same run.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 
@@ -25,6 +27,12 @@ void printratio(const char* name, std::optional<double> part, std::optional<doub
                  "--benchmark_repetitions)\n",
                  name);
   }
+}
+
+// The fairer of two references is the faster one; with only one measured, that one.
+std::optional<double> faster(std::optional<double> a, std::optional<double> b) {
+  if (a && b) return std::min(*a, *b);
+  return a ? a : b;
 }
 
 }  // namespace
@@ -49,7 +57,11 @@ int main(int argc, char** argv) {
   }
   std::fflush(stdout);
   const std::optional<double> frame = medians.seconds("frame/step1/thick");
-  printratio("frame/sdl-renderer", frame, medians.seconds("lines/sdl-renderer"));
-  printratio("frame/lower-bound", frame, medians.seconds("lines/lower-bound"));
+  printratio("frame/sdl-fair", frame,
+             faster(medians.seconds("sdl-fair/index8-fillrect"),
+                    medians.seconds("sdl-fair/renderer-fillrects")));
+  printratio("frame/screen-memset", frame, medians.seconds("anchor/screen-memset"));
+  printratio("frame/minimal-writes", frame, medians.seconds("anchor/minimal-writes"));
+  printratio("frame-after-idle/frame", medians.seconds("frame/step1/thick/after-idle"), frame);
   return 0;
 }

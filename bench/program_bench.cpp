@@ -2,6 +2,9 @@
 // program set up for itself (main.cpp runs these inside the program's first wait).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <thread>
+
 #include "draw/drawoverlays.h"
 #include "draw/move.h"
 #include "draw/pattern.h"
@@ -11,6 +14,7 @@
 namespace {
 
 constexpr int grey = 7;  // the colour at start
+constexpr int idlemillis = 50;
 
 void frame(int step) {
   drawpattern(grey, step);
@@ -36,6 +40,20 @@ void BM_FrameStep1Thick(benchmark::State& state) {
 }
 void BM_FrameStep10Thick(benchmark::State& state) {
   thickframe(state, 10);
+}
+
+// The worst frame as a person sees it: drawn right after the program has waited for a key,
+// here a sleep as long as a quick typist's pause. Only the frame is timed.
+void BM_FrameStep1ThickAfterIdle(benchmark::State& state) {
+  using clock = std::chrono::steady_clock;
+  frame(1);
+  for (auto _ : state) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(idlemillis));
+    const clock::time_point start = clock::now();
+    frame(1);
+    touchscreen();
+    state.SetIterationTime(std::chrono::duration<double>(clock::now() - start).count());
+  }
 }
 
 // The first frame after entering graphics: the grid in the 1-pixel lines that entering
@@ -64,6 +82,11 @@ void BM_Move(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_FrameStep1Thick)->Name("frame/step1/thick")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameStep1ThickAfterIdle)
+    ->Name("frame/step1/thick/after-idle")
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameStep10Thick)->Name("frame/step10/thick")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameStep1ThinFirst)->Name("frame/step1/thin-first")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Move<movetext>)->Name("move/text")->Unit(benchmark::kMicrosecond);

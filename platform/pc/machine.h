@@ -32,7 +32,11 @@ struct Machine {
   std::string failmessage;  // what grapherrormsg returns for that code
   std::vector<std::unique_ptr<unsigned char[]>> heap;  // bufN is heap[N - 1]
 
-  Display display() const { return Display{ingraphics, &screen, &text}; }
+  // What a back-end shows: the screen complete, with no vertical line still held back.
+  Display display() const {
+    raster.flush();
+    return Display{ingraphics, &screen, &text};
+  }
   // buf1 ... bufN for blocks of the heap, null for a null pointer, else the address.
   std::string buffername(const void* block) const;
   // Writes one trace line when the probe keeps a trace.

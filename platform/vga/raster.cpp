@@ -1,13 +1,15 @@
 // The drawing primitives: each one moves its coordinates to the screen by the viewport
 // origin and clips to the drawing area. Horizontal and vertical lines, bars and the rows of
-// thick circles are filled as spans; sloped lines and 1-pixel circles are walked pixel by
-// pixel with the clip test inside the walk, so that clipping keeps their shape. All
+// thick circles are filled as spans (runs of vertical lines row by row, see raster.h);
+// sloped lines and 1-pixel circles are walked pixel by pixel with the clip test inside the
+// walk, so that clipping keeps their shape; text is written a glyph row at a time. All
 // coordinate work is done in 64 bits (128 where squared), so no argument can overflow or
 // reach past the screen.
 #include "platform/vga/raster.h"
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <utility>
 
@@ -46,11 +48,48 @@ Box normalised(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
 constexpr Box wholescreen{0, 0, screenwidth - 1, screenheight - 1};
 constexpr std::size_t narrow = 4;  // boxes up to this wide are filled without memset
 
+// Writes the held-back vertical lines: each row of their extent once, the covered columns
+// blended in as 8-byte words (plain C++, so every target the raster is built for gets it).
+void writecolumns(Screen& screen, Raster::Columns& columns) {
+  if (!columns.any) return;
+  columns.any = false;
+  const auto left = static_cast<std::size_t>(columns.left);
+  const auto width = static_cast<std::size_t>(columns.right - columns.left + 1);
+  std::uint8_t* row = &screen.pixels[static_cast<std::size_t>(columns.top) * screenwidth + left];
+  const std::uint8_t* const end = row + std::size_t(columns.bottom - columns.top + 1) * screenwidth;
+  const std::uint8_t* lit = &columns.lit[left];
+  if (std::all_of(lit, lit + width, [](std::uint8_t m) { return m != 0; })) {
+    if (width == screenwidth) {  // whole rows lie end to end
+      std::memset(row, columns.colour, static_cast<std::size_t>(end - row));
+    } else {
+      for (; row < end; row += screenwidth) std::memset(row, columns.colour, width);
+    }
+  } else {
+    constexpr std::size_t word = sizeof(std::uint64_t);
+    const std::uint64_t colour = 0x0101010101010101u * columns.colour;
+    for (; row < end; row += screenwidth) {
+      std::size_t x = 0;
+      for (; x + word <= width; x += word) {
+        std::uint64_t mask, pixels;
+        std::memcpy(&mask, lit + x, word);
+        std::memcpy(&pixels, row + x, word);
+        pixels = (pixels & ~mask) | (colour & mask);
+        std::memcpy(row + x, &pixels, word);
+      }
+      for (; x < width; ++x)
+        if (lit[x]) row[x] = columns.colour;
+    }
+  }
+  std::fill(columns.lit.begin() + columns.left, columns.lit.begin() + columns.right + 1, 0);
+}
+
 // Where a drawing call may put pixels, and in which colour: screen coordinates throughout.
+// Lines hand their vertical parts to `columns`, when given, to be written row by row later.
 struct Canvas {
   Screen& screen;
   Box area;  // always inside the screen
   std::uint8_t colour;
+  Raster::Columns* columns = nullptr;
 
   void dot(int64_t x, int64_t y) const {
     if (x < area.left || x > area.right || y < area.top || y > area.bottom) return;
@@ -63,7 +102,7 @@ struct Canvas {
     auto width = static_cast<std::size_t>(b.right - b.left + 1);
     std::uint8_t* row = &screen.pixels[static_cast<std::size_t>(b.top * screenwidth + b.left)];
     std::uint8_t* end = row + (b.bottom - b.top + 1) * screenwidth;
-    if (width <= narrow) {  // vertical lines: plain stores down the rows beat a call per row
+    if (width <= narrow) {  // short spans: plain stores beat a call per row
       for (; row < end; row += screenwidth) {
         row[0] = colour;
         if (width > 1) row[1] = colour;
@@ -72,7 +111,36 @@ struct Canvas {
       }
       return;
     }
+    if (width == screenwidth) {
+      std::memset(row, colour, static_cast<std::size_t>(end - row));
+      return;
+    }
     for (; row < end; row += screenwidth) std::memset(row, colour, width);
+  }
+
+  // A vertical line's box (at most a few pixels wide): held back with the lines before it
+  // when it has their colour, top and bottom, else those are written first.
+  void column(const Box& box) const {
+    Box b = intersect(box, area);
+    if (b.empty()) return;
+    if (columns == nullptr) {
+      fill(b);
+      return;
+    }
+    Raster::Columns& c = *columns;
+    if (c.any && (c.colour != colour || c.top != b.top || c.bottom != b.bottom))
+      writecolumns(screen, c);
+    if (!c.any) {
+      c.any = true;
+      c.colour = colour;
+      c.top = static_cast<int>(b.top);
+      c.bottom = static_cast<int>(b.bottom);
+      c.left = static_cast<int>(b.left);
+      c.right = static_cast<int>(b.right);
+    }
+    c.left = std::min(c.left, static_cast<int>(b.left));
+    c.right = std::max(c.right, static_cast<int>(b.right));
+    for (int64_t x = b.left; x <= b.right; ++x) c.lit[static_cast<std::size_t>(x)] = 0xFF;
   }
 };
 
@@ -107,7 +175,11 @@ void bresenham(int64_t major1, int64_t minor1, int64_t major2, int64_t minor2, i
 }
 
 void thinline(const Canvas& c, int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
-  if (x1 == x2 || y1 == y2) {
+  if (x1 == x2) {
+    c.column(normalised(x1, y1, x2, y2));
+    return;
+  }
+  if (y1 == y2) {
     c.fill(normalised(x1, y1, x2, y2));
     return;
   }
@@ -134,11 +206,12 @@ void thickline(const Canvas& c, int64_t x1, int64_t y1, int64_t x2, int64_t y2) 
     if (across) {
       --b.top;
       ++b.bottom;
+      c.fill(b);
     } else {
       --b.left;
       ++b.right;
+      c.column(b);
     }
-    c.fill(b);
     return;
   }
   for (int64_t k = -1; k <= 1; ++k) {
@@ -212,31 +285,60 @@ void outline(const Canvas& c, int64_t cx, int64_t cy, int64_t r) {
   }
 }
 
+// Keeps `s` the largest value with s * s <= n as n changes a little from row to row: a
+// few steps up or down, or a fresh root when n has moved far.
+int64_t followfloor(int64_t s, wide n) {
+  for (int tries = 0; tries < 4; ++tries) {
+    if (wide{s} * s > n) {
+      --s;
+    } else if (wide{s + 1} * (s + 1) <= n) {
+      ++s;
+    } else {
+      return s;
+    }
+  }
+  return floorsqrt(n);
+}
+
 // Every pixel whose distance from the centre rounds to r - 1, r or r + 1, row by row: this
-// fills the diagonal holes that three 1-pixel circles leave between each other.
+// is the thick circle, the three 1-pixel circles of radius r - 1, r and r + 1 (each lies
+// wholly inside it) with the diagonal holes between them filled. Each row's two spans
+// follow from the row before with integer steps.
 void ring(const Canvas& c, int64_t cx, int64_t cy, int64_t r) {
   wide outer = wide{2 * r + 3} * (2 * r + 3);               // (2 * distance)^2 must stay below this
   wide inner = r >= 2 ? wide{2 * r - 3} * (2 * r - 3) : 0;  // ... and reach at least this
   int64_t top = std::max(c.area.top, cy - r - 1), bottom = std::min(c.area.bottom, cy + r + 1);
+  int64_t far = 0, near = 0;  // the last rows' roots, where the next ones start looking
   for (int64_t y = top; y <= bottom; ++y) {
     wide dy2 = wide{4} * (y - cy) * (y - cy);
     if (dy2 >= outer) continue;
-    int64_t far = floorsqrt((outer - dy2 - 1) / 4);
-    int64_t near = inner > dy2 ? ceilsqrt((inner - dy2 + 3) / 4) : 0;
-    if (near > far) continue;
-    if (near == 0) {
+    far = followfloor(far, (outer - dy2 - 1) / 4);
+    int64_t nearest = 0;  // the smallest |x - cx| in the ring on this row
+    if (inner > dy2) {
+      // The smallest s with s * s >= m is one more than the largest with s * s <= m - 1.
+      near = followfloor(near, (inner - dy2 + 3) / 4 - 1);
+      nearest = near + 1;
+    }
+    if (nearest > far) continue;
+    if (nearest == 0) {
       c.fill({cx - far, y, cx + far, y});
     } else {
-      c.fill({cx - far, y, cx - near, y});
-      c.fill({cx + near, y, cx + far, y});
+      c.fill({cx - far, y, cx - nearest, y});
+      c.fill({cx + nearest, y, cx + far, y});
     }
   }
 }
 
-Canvas canvasfor(Screen& screen, const Pen& pen, int colour) {
+Canvas canvasfor(Screen& screen, const Pen& pen, int colour, Raster::Columns* columns = nullptr) {
   const Viewport& v = pen.viewport;
   Box area = v.clip ? intersect(wholescreen, {v.left, v.top, v.right, v.bottom}) : wholescreen;
-  return {screen, area, static_cast<std::uint8_t>(colour & 15)};
+  return {screen, area, static_cast<std::uint8_t>(colour & 15), columns};
+}
+
+// Whether a line's pixels form one vertical box: thin and upright, or thick and running
+// further down than across (a thick point runs across).
+bool upright(bool thick, int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
+  return x1 == x2 && (!thick || y1 != y2);
 }
 
 struct Origin {
@@ -263,23 +365,36 @@ void Raster::reset() {
   cleardevice();
 }
 
+void Raster::flush() const {
+  writecolumns(screen_, columns_);
+}
+
 void Raster::cleardevice() {
+  if (columns_.any) {  // about to be covered: dropped, not written
+    std::fill(columns_.lit.begin() + columns_.left, columns_.lit.begin() + columns_.right + 1, 0);
+    columns_.any = false;
+  }
   screen_.pixels.fill(background);
 }
 
 void Raster::clearviewport() {
+  flush();
   const Viewport& v = pen.viewport;
   Canvas{screen_, wholescreen, background}.fill({v.left, v.top, v.right, v.bottom});
 }
 
 void Raster::line(int x1, int y1, int x2, int y2) {
   Origin o = originof(pen);
-  penline(canvasfor(screen_, pen, pen.colour), pen.thickness == thickwidth, o.x + x1, o.y + y1,
-          o.x + x2, o.y + y2);
+  const bool thick = pen.thickness == thickwidth;
+  const bool held = upright(thick, x1, y1, x2, y2);
+  if (!held) flush();
+  penline(canvasfor(screen_, pen, pen.colour, held ? &columns_ : nullptr), thick, o.x + x1,
+          o.y + y1, o.x + x2, o.y + y2);
 }
 
 void Raster::circle(int x, int y, int radius) {
   if (radius < 0) return;
+  flush();
   Origin o = originof(pen);
   Canvas c = canvasfor(screen_, pen, pen.colour);
   int64_t cx = o.x + x, cy = o.y + y;
@@ -288,26 +403,29 @@ void Raster::circle(int x, int y, int radius) {
     return;
   }
   ring(c, cx, cy, radius);
-  for (int64_t r = int64_t{radius} - 1; r <= int64_t{radius} + 1; ++r)
-    if (r >= 0) outline(c, cx, cy, r);
 }
 
 void Raster::bar(int left, int top, int right, int bottom) {
+  flush();
   Origin o = originof(pen);
   int colour = pen.fillstyle == emptyfill ? background : pen.fillcolour;
   canvasfor(screen_, pen, colour)
       .fill(normalised(o.x + left, o.y + top, o.x + right, o.y + bottom));
 }
 
+// The sides are held back with the vertical lines when they are upright; all four are in
+// one colour, so the order in which their pixels land does not show.
 void Raster::rectangle(int left, int top, int right, int bottom) {
+  flush();
   Origin o = originof(pen);
   Canvas c = canvasfor(screen_, pen, pen.colour);
   bool thick = pen.thickness == thickwidth;
   int64_t l = o.x + left, t = o.y + top, r = o.x + right, b = o.y + bottom;
   penline(c, thick, l, t, r, t);
   penline(c, thick, l, b, r, b);
-  penline(c, thick, l, t, l, b);
-  penline(c, thick, r, t, r, b);
+  Canvas sides = upright(thick, l, t, l, b) ? canvasfor(screen_, pen, pen.colour, &columns_) : c;
+  penline(sides, thick, l, t, l, b);
+  penline(sides, thick, r, t, r, b);
 }
 
 std::uint16_t Raster::imagesize(int left, int top, int right, int bottom) {
@@ -333,6 +451,7 @@ void copycolours(const std::uint8_t* __restrict from, std::uint8_t* __restrict t
 }  // namespace
 
 void Raster::getimage(int left, int top, int right, int bottom, void* bitmap) const {
+  flush();
   if (bitmap == nullptr) return;
   int64_t w = distance(left, right) + 1, h = distance(top, bottom) + 1;
   if (imagebytes(w, h) > maximage) return;
@@ -357,6 +476,7 @@ void Raster::getimage(int left, int top, int right, int bottom, void* bitmap) co
 }
 
 void Raster::putimage(int left, int top, const void* bitmap) {
+  flush();
   if (bitmap == nullptr) return;
   const auto* in = static_cast<const std::uint8_t*>(bitmap);
   int64_t w = (in[0] | in[1] << 8) + 1, h = (in[2] | in[3] << 8) + 1;
@@ -374,8 +494,56 @@ void Raster::putimage(int left, int top, const void* bitmap) {
 }
 
 void Raster::plot(int x, int y, int c) {
+  flush();
   Origin o = originof(pen);
   canvasfor(screen_, pen, c).dot(o.x + x, o.y + y);
+}
+
+namespace {
+
+// Each 8-bit glyph row spread to eight bytes, 0xFF for a set bit, in screen order.
+constexpr std::array<std::uint64_t, 256> spread = [] {
+  std::array<std::uint64_t, 256> table{};
+  for (std::size_t bits = 0; bits < table.size(); ++bits) {
+    std::array<std::uint8_t, 8> bytes{};
+    for (int column = 0; column < 8; ++column)
+      if (bits & (0x80u >> column)) bytes[static_cast<std::size_t>(column)] = 0xFF;
+    table[bits] = std::bit_cast<std::uint64_t>(bytes);
+  }
+  return table;
+}();
+
+}  // namespace
+
+// Clipped once for the whole cell; each row inside is then one 8-byte blend, its clipped
+// columns taken out of the mask.
+void Raster::glyph(int x, int y, const std::array<std::uint8_t, 8>& rows, int c) {
+  flush();
+  Origin o = originof(pen);
+  const Canvas canvas = canvasfor(screen_, pen, c);
+  const int64_t left = o.x + x, top = o.y + y;
+  const Box shown = intersect({left, top, left + 7, top + 7}, canvas.area);
+  if (shown.empty()) return;
+  std::array<std::uint8_t, 8> inside{};
+  for (int64_t column = shown.left; column <= shown.right; ++column)
+    inside[static_cast<std::size_t>(column - left)] = 0xFF;
+  const std::uint64_t keep = std::bit_cast<std::uint64_t>(inside);
+  const std::uint64_t colour = 0x0101010101010101u * canvas.colour;
+  for (int64_t row = shown.top; row <= shown.bottom; ++row) {
+    const std::uint64_t mask = spread[rows[static_cast<std::size_t>(row - top)]] & keep;
+    if (mask == 0) continue;
+    // The cell's first column may lie left of the screen: only the columns inside are
+    // read and written, through a word assembled from them.
+    std::uint8_t* at = &screen_.pixels[static_cast<std::size_t>(row * screenwidth + shown.left)];
+    const auto offset = static_cast<std::size_t>(shown.left - left);
+    const auto count = static_cast<std::size_t>(shown.right - shown.left + 1);
+    std::array<std::uint8_t, 8> word{};
+    std::memcpy(word.data() + offset, at, count);
+    auto pixels = std::bit_cast<std::uint64_t>(word);
+    pixels = (pixels & ~mask) | (colour & mask);
+    word = std::bit_cast<std::array<std::uint8_t, 8>>(pixels);
+    std::memcpy(at, word.data() + offset, count);
+  }
 }
 
 }  // namespace vga

@@ -3,6 +3,7 @@
 // nothing is drawn outside it, and nothing is ever drawn outside the screen.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "platform/vga/screen.h"
@@ -53,15 +54,37 @@ class Raster {
   void getimage(int left, int top, int right, int bottom, void* bitmap) const;
   void putimage(int left, int top, const void* bitmap);
 
-  // One pixel in viewport coordinates, in colour c, subject to clipping; the text drawing
-  // and anything else built on single pixels goes through here.
+  // One pixel in viewport coordinates, in colour c, subject to clipping.
   void plot(int x, int y, int c);
+  // An 8 x 8 bitmap with its top-left corner at (x, y) in viewport coordinates: the set bits
+  // of each row (the leftmost pixel in the top bit) in colour c, subject to clipping.
+  void glyph(int x, int y, const std::array<std::uint8_t, 8>& rows, int c);
 
-  Screen& screen() { return screen_; }
-  const Screen& screen() const { return screen_; }
+  // Vertical lines are held back while more of the same colour and extent follow, so that
+  // a grid of them is written row by row, each row once. Every operation here writes them
+  // out before it does anything else; whoever reads the screen directly calls this first.
+  void flush() const;
+
+  Screen& screen() {
+    flush();
+    return screen_;
+  }
+  const Screen& screen() const {
+    flush();
+    return screen_;
+  }
+
+  // The vertical lines held back: the columns they cover between one top and one bottom row.
+  struct Columns {
+    bool any = false;
+    std::uint8_t colour = 0;
+    int top = 0, bottom = 0, left = 0, right = 0;
+    std::array<std::uint8_t, screenwidth> lit{};  // 0xFF where a line covers the column
+  };
 
  private:
   Screen& screen_;
+  mutable Columns columns_;
 };
 
 }  // namespace vga

@@ -6,12 +6,8 @@ namespace vga {
 
 void outtextxy(Raster& raster, int x, int y, const char* text) {
   const int colour = raster.pen.colour;
-  for (int cell = 0; text[cell]; ++cell) {
-    const auto& glyph = font8x8[static_cast<std::uint8_t>(text[cell])];
-    for (int row = 0; row < 8; ++row)
-      for (int column = 0; column < 8; ++column)
-        if (glyph[row] & (0x80 >> column)) raster.plot(x + 8 * cell + column, y + row, colour);
-  }
+  for (int cell = 0; text[cell]; ++cell)
+    raster.glyph(x + 8 * cell, y, font8x8[static_cast<std::uint8_t>(text[cell])], colour);
 }
 
 namespace {

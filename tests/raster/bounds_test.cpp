@@ -52,6 +52,7 @@ class Bounds : public ::testing::TestWithParam<vga::Viewport> {
       raster.pen.thickness = thickness;
       draw();
     }
+    raster.flush();
     auto intact = [](const auto& guard) {
       return std::all_of(guard.begin(), guard.end(), [](std::uint8_t b) { return b == fence; });
     };

@@ -23,7 +23,7 @@ std::string picture(int cx, int cy, int r, bool thick) {
   if (thick) b.thick();
   b.raster.circle(cx, cy, r);
   int reach = r + (thick ? 2 : 1);
-  return ascii(*b.screen, {cx - reach, cy - reach, cx + reach, cy + reach});
+  return ascii(b.shown(), {cx - reach, cy - reach, cx + reach, cy + reach});
 }
 
 TEST(RasterCircle, SmallCirclesArePinned) {
@@ -68,7 +68,7 @@ TEST(RasterCircle, NegativeRadiusDrawsNothing) {
     Board b;
     if (thick) b.thick();
     b.raster.circle(100, 100, -1);
-    EXPECT_TRUE(matches(*b.screen, wholescreen, paint(white, [](int, int) { return false; })));
+    EXPECT_TRUE(matches(b.shown(), wholescreen, paint(white, [](int, int) { return false; })));
   }
 }
 
@@ -86,15 +86,15 @@ TEST_P(ThinCircle, IsRoundSymmetricAndThin) {
   const CircleCase& c = GetParam();
   Board b;
   b.raster.circle(c.cx, c.cy, c.r);
-  EXPECT_TRUE(matches(*b.screen, wholescreen, [&](int x, int y) {
+  EXPECT_TRUE(matches(b.shown(), wholescreen, [&](int x, int y) {
     bool near = std::llabs(square(x - c.cx) + square(y - c.cy) - square(c.r)) <= c.r;
-    return b.set(x, y) && !near ? -1 : int{b.screen->at(x, y)};  // -1: a stray pixel
+    return b.set(x, y) && !near ? -1 : int{b.shown().at(x, y)};  // -1: a stray pixel
   }));
   for (auto [x, y] :
        {std::pair{c.cx - c.r, c.cy}, {c.cx + c.r, c.cy}, {c.cx, c.cy - c.r}, {c.cx, c.cy + c.r}})
     EXPECT_TRUE(b.set(x, y)) << "extreme (" << x << ", " << y << ")";
   Window box{c.cx - c.r, c.cy - c.r, c.cx + c.r, c.cy + c.r};
-  EXPECT_TRUE(matches(*b.screen, box, [&](int x, int y) {
+  EXPECT_TRUE(matches(b.shown(), box, [&](int x, int y) {
     int a = x - c.cx, d = y - c.cy;
     bool mirrored =
         b.set(c.cx - a, c.cy + d) && b.set(c.cx + a, c.cy - d) && b.set(c.cx + d, c.cy + a);
@@ -105,7 +105,7 @@ TEST_P(ThinCircle, IsRoundSymmetricAndThin) {
     int count = 0;
     for (int d = a; d <= c.r; ++d) count += b.set(c.cx + a, c.cy - d);
     EXPECT_EQ(count, 1) << "column " << c.cx + a << "\n"
-                        << ascii(*b.screen,
+                        << ascii(b.shown(),
                                  {c.cx + a - 8, c.cy - c.r - 1, c.cx + a + 8, c.cy - c.r + 12});
   }
 }
@@ -131,11 +131,12 @@ TEST_P(ThickCircle, IsAGapFreeRingAroundTheThreeThinCircles) {
   inner.raster.circle(c.cx, c.cy, c.r - 1);
   middle.raster.circle(c.cx, c.cy, c.r);
   outer.raster.circle(c.cx, c.cy, c.r + 1);
-  EXPECT_TRUE(matches(*thick.screen, wholescreen, paint(white, [&](int x, int y) {
-    long long twice = 4 * (square(x - c.cx) + square(y - c.cy));
-    bool banded = twice < square(2 * c.r + 3) && (2 * c.r - 3 <= 0 || twice >= square(2 * c.r - 3));
-    return banded || inner.set(x, y) || middle.set(x, y) || outer.set(x, y);
-  })));
+  EXPECT_TRUE(matches(thick.shown(), wholescreen, paint(white, [&](int x, int y) {
+                        long long twice = 4 * (square(x - c.cx) + square(y - c.cy));
+                        bool banded = twice < square(2 * c.r + 3) &&
+                                      (2 * c.r - 3 <= 0 || twice >= square(2 * c.r - 3));
+                        return banded || inner.set(x, y) || middle.set(x, y) || outer.set(x, y);
+                      })));
   // Diagonal holes are where three thin rings fall short; the band above leaves none.
   for (int k = 0; k <= c.r; ++k) {
     int x = c.cx + k, y = c.cy - k;
@@ -190,9 +191,9 @@ TEST_P(ClippedCircle, ShowsTheVisiblePartOnly) {
     cut.raster.circle(c.cx, c.cy, c.r);
     whole.raster.circle(c.cx + c.dx, c.cy + c.dy, c.r);
     clipped.raster.circle(c.cx - v.left, c.cy - v.top, c.r);
-    EXPECT_TRUE(matches(*cut.screen, wholescreen, shifted(*whole.screen, c.dx, c.dy)));
-    EXPECT_TRUE(matches(*clipped.screen, wholescreen, [&](int x, int y) {
-      return v.contains(x, y) ? int{cut.screen->at(x, y)} : untouched;
+    EXPECT_TRUE(matches(cut.shown(), wholescreen, shifted(whole.shown(), c.dx, c.dy)));
+    EXPECT_TRUE(matches(clipped.shown(), wholescreen, [&](int x, int y) {
+      return v.contains(x, y) ? int{cut.shown().at(x, y)} : untouched;
     }));
   }
 }
@@ -222,7 +223,7 @@ TEST_P(HugeCircle, LandsOnTheExactPixels) {
   Board b;
   if (c.thick) b.thick();
   b.raster.circle(c.cx, c.cy, c.r);
-  EXPECT_TRUE(matches(*b.screen, wholescreen, paint(white, c.expected)));
+  EXPECT_TRUE(matches(b.shown(), wholescreen, paint(white, c.expected)));
 }
 
 // The arcs bend by far less than half a pixel across the screen.
@@ -248,9 +249,9 @@ TEST(RasterCircle, UsesTheCurrentColourAndTheViewportOrigin) {
   b.viewport(100, 50, 300, 200, false);
   b.raster.circle(0, 0, 0);
   b.raster.circle(300, 10, 0);  // past the viewport, with clipping off
-  EXPECT_TRUE(matches(*b.screen, wholescreen, paint(6, [](int x, int y) {
-    return (x == 100 && y == 50) || (x == 400 && y == 60);
-  })));
+  EXPECT_TRUE(matches(b.shown(), wholescreen, paint(6, [](int x, int y) {
+                        return (x == 100 && y == 50) || (x == 400 && y == 60);
+                      })));
 }
 
 }  // namespace

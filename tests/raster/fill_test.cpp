@@ -29,7 +29,7 @@ TEST_P(Bar, FillsItsRectangleOnly) {
   b.raster.pen.fillcolour = 13;
   b.raster.pen.colour = 2;  // the drawing colour plays no part
   b.raster.bar(c.left, c.top, c.right, c.bottom);
-  EXPECT_TRUE(matches(*b.screen, wholescreen, inside(c.colour, c.expected)));
+  EXPECT_TRUE(matches(b.shown(), wholescreen, inside(c.colour, c.expected)));
 }
 
 constexpr int solid = 1, empty = 0;
@@ -94,9 +94,10 @@ TEST_P(Rectangle, ThinOutlineIsTheEdgePixels) {
   Board b;
   b.raster.pen.colour = 5;
   b.raster.rectangle(c.left, c.top, c.right, c.bottom);
-  EXPECT_TRUE(matches(*b.screen, wholescreen, paint(5, [r](int x, int y) {
-    return r.contains(x, y) && (x == r.left || x == r.right || y == r.top || y == r.bottom);
-  })));
+  EXPECT_TRUE(matches(b.shown(), wholescreen, paint(5, [r](int x, int y) {
+                        return r.contains(x, y) &&
+                               (x == r.left || x == r.right || y == r.top || y == r.bottom);
+                      })));
 }
 
 // Each side is a 3-pixel line, so the outline covers one pixel either side of the edge; the
@@ -108,13 +109,13 @@ TEST_P(Rectangle, ThickOutlineStraddlesTheEdge) {
   b.thick();
   b.raster.pen.colour = 5;
   b.raster.rectangle(c.left, c.top, c.right, c.bottom);
-  EXPECT_TRUE(matches(*b.screen, wholescreen, paint(5, [r](int x, int y) {
-    bool across =
-        x >= r.left && x <= r.right && (std::abs(y - r.top) <= 1 || std::abs(y - r.bottom) <= 1);
-    bool down =
-        y >= r.top && y <= r.bottom && (std::abs(x - r.left) <= 1 || std::abs(x - r.right) <= 1);
-    return across || down;
-  })));
+  EXPECT_TRUE(matches(b.shown(), wholescreen, paint(5, [r](int x, int y) {
+                        bool across = x >= r.left && x <= r.right &&
+                                      (std::abs(y - r.top) <= 1 || std::abs(y - r.bottom) <= 1);
+                        bool down = y >= r.top && y <= r.bottom &&
+                                    (std::abs(x - r.left) <= 1 || std::abs(x - r.right) <= 1);
+                        return across || down;
+                      })));
   if (r.left > 0 && r.top > 0) {
     EXPECT_FALSE(b.set(r.left - 1, r.top - 1));
   }
@@ -145,7 +146,7 @@ TEST(RasterRectangle, IsItsFourSidesDrawnAsLines) {
       sides.raster.line(r.left, r.bottom, r.right, r.bottom);
       sides.raster.line(r.left, r.top, r.left, r.bottom);
       sides.raster.line(r.right, r.top, r.right, r.bottom);
-      EXPECT_TRUE(matches(*rectangle.screen, wholescreen, shifted(*sides.screen, 0, 0)));
+      EXPECT_TRUE(matches(rectangle.shown(), wholescreen, shifted(sides.shown(), 0, 0)));
     }
   }
 }
@@ -162,8 +163,8 @@ TEST(RasterRectangle, ClipsToTheViewportLikeItsSides) {
     }
     whole.raster.rectangle(30, 60, 100, 200);
     clipped.raster.rectangle(30 - v.left, 60 - v.top, 100 - v.left, 200 - v.top);
-    EXPECT_TRUE(matches(*clipped.screen, wholescreen, [&](int x, int y) {
-      return v.contains(x, y) ? int{whole.screen->at(x, y)} : untouched;
+    EXPECT_TRUE(matches(clipped.shown(), wholescreen, [&](int x, int y) {
+      return v.contains(x, y) ? int{whole.shown().at(x, y)} : untouched;
     }));
   }
 }

@@ -76,7 +76,7 @@ TEST(RasterImage, HoldsAHeaderThenThePixelsRowByRow) {
   EXPECT_EQ((Bytes{image.begin(), image.begin() + 4}), (Bytes{0x2B, 0x01, 0x01, 0x00}));
   for (int row = 0; row < 2; ++row)
     for (int column = 0; column < 300; ++column)
-      ASSERT_EQ(image[4 + row * 300 + column], b.screen->at(10 + column, 20 + row))
+      ASSERT_EQ(image[4 + row * 300 + column], b.shown().at(10 + column, 20 + row))
           << "row " << row << " column " << column;
 }
 
@@ -98,8 +98,8 @@ TEST(RasterImage, RoundTripIsExactAndRelativeToTheViewports) {
   from.raster.getimage(36, 10, 0, 0, image.data());  // either order of corners
   to.viewport(300, 200, 600, 400);
   to.raster.putimage(0, 0, image.data());
-  EXPECT_TRUE(matches(*to.screen, wholescreen, [&](int x, int y) {
-    return Window{300, 200, 336, 210}.contains(x, y) ? int{from.screen->at(x - 250, y - 140)}
+  EXPECT_TRUE(matches(to.shown(), wholescreen, [&](int x, int y) {
+    return Window{300, 200, 336, 210}.contains(x, y) ? int{from.shown().at(x - 250, y - 140)}
                                                      : untouched;
   }));
 }
@@ -128,7 +128,7 @@ TEST_P(Putimage, ReplacesTheVisiblePartOnly) {
   b.raster.putimage(c.left, c.top, image.data());
   int x0 = v.left + c.left, y0 = v.top + c.top;
   Window placed{x0, y0, x0 + width - 1, y0 + height - 1};
-  EXPECT_TRUE(matches(*b.screen, wholescreen, [&](int x, int y) {
+  EXPECT_TRUE(matches(b.shown(), wholescreen, [&](int x, int y) {
     bool shown = placed.contains(x, y) && (!c.clip || v.contains(x, y));
     return shown ? int{image[4 + (y - y0) * width + (x - x0)]} : untouched;
   }));

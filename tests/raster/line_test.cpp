@@ -26,7 +26,7 @@ TEST_P(StraightLine, FillsExactlyItsBox) {
   Board b;
   if (c.thick) b.thick();
   b.raster.line(c.x1, c.y1, c.x2, c.y2);
-  EXPECT_TRUE(matches(*b.screen, wholescreen, inside(white, c.expected)));
+  EXPECT_TRUE(matches(b.shown(), wholescreen, inside(white, c.expected)));
 }
 
 constexpr Window nothing{1, 1, 0, 0};
@@ -84,7 +84,7 @@ TEST_P(SlopedLine, TakesTheNearestPixelOfEachStep) {
   const SlopedCase& c = GetParam();
   Board b;
   b.raster.line(c.x1, c.y1, c.x2, c.y2);
-  EXPECT_TRUE(matches(*b.screen, wholescreen, nearest(c.x1, c.y1, c.x2, c.y2)));
+  EXPECT_TRUE(matches(b.shown(), wholescreen, nearest(c.x1, c.y1, c.x2, c.y2)));
   EXPECT_TRUE(b.set(c.x1, c.y1));
   EXPECT_TRUE(b.set(c.x2, c.y2));
 }
@@ -94,7 +94,7 @@ TEST_P(SlopedLine, IsTheSameDrawnBackwards) {
   Board forward, backward;
   forward.raster.line(c.x1, c.y1, c.x2, c.y2);
   backward.raster.line(c.x2, c.y2, c.x1, c.y1);
-  EXPECT_TRUE(matches(*backward.screen, wholescreen, shifted(*forward.screen, 0, 0)));
+  EXPECT_TRUE(matches(backward.shown(), wholescreen, shifted(forward.shown(), 0, 0)));
 }
 
 // Thick: the thin line and a copy of it on each side, across its direction.
@@ -108,10 +108,10 @@ TEST_P(SlopedLine, ThickIsThreeThinLinesSideBySide) {
   auto onthin = [&](int x, int y) {
     return x >= 0 && y >= 0 && x < vga::screenwidth && y < vga::screenheight && thin.set(x, y);
   };
-  EXPECT_TRUE(matches(*thick.screen, wholescreen, paint(white, [&](int x, int y) {
-    return across ? onthin(x, y - 1) || onthin(x, y) || onthin(x, y + 1)
-                  : onthin(x - 1, y) || onthin(x, y) || onthin(x + 1, y);
-  })));
+  EXPECT_TRUE(matches(thick.shown(), wholescreen, paint(white, [&](int x, int y) {
+                        return across ? onthin(x, y - 1) || onthin(x, y) || onthin(x, y + 1)
+                                      : onthin(x - 1, y) || onthin(x, y) || onthin(x + 1, y);
+                      })));
 }
 
 INSTANTIATE_TEST_SUITE_P(Raster, SlopedLine,
@@ -139,7 +139,7 @@ TEST(RasterLine, HalfwayTiesGoForward) {
     } else {
       b.raster.line(0, 0, 4, 2);
     }
-    EXPECT_EQ(ascii(*b.screen, {0, 0, 5, 3}),
+    EXPECT_EQ(ascii(b.shown(), {0, 0, 5, 3}),
               "F.....\n"
               ".FF...\n"
               "...FF.\n"
@@ -169,8 +169,8 @@ TEST_P(ClippedLine, ShowsTheUnclippedLineThroughTheViewport) {
   }
   whole.raster.line(c.x1, c.y1, c.x2, c.y2);
   clipped.raster.line(c.x1 - v.left, c.y1 - v.top, c.x2 - v.left, c.y2 - v.top);
-  EXPECT_TRUE(matches(*clipped.screen, wholescreen, [&](int x, int y) {
-    return v.contains(x, y) ? int{whole.screen->at(x, y)} : untouched;
+  EXPECT_TRUE(matches(clipped.shown(), wholescreen, [&](int x, int y) {
+    return v.contains(x, y) ? int{whole.shown().at(x, y)} : untouched;
   }));
 }
 
@@ -207,7 +207,7 @@ TEST_P(OffscreenLine, ShowsThePartOnTheScreen) {
     }
     cut.raster.line(c.x1, c.y1, c.x2, c.y2);
     whole.raster.line(c.x1 + c.dx, c.y1 + c.dy, c.x2 + c.dx, c.y2 + c.dy);
-    EXPECT_TRUE(matches(*cut.screen, wholescreen, shifted(*whole.screen, c.dx, c.dy)));
+    EXPECT_TRUE(matches(cut.shown(), wholescreen, shifted(whole.shown(), c.dx, c.dy)));
   }
 }
 
@@ -235,7 +235,7 @@ TEST_P(HugeLine, LandsOnTheExactPixels) {
   Board b;
   if (c.thick) b.thick();
   b.raster.line(c.x1, c.y1, c.x2, c.y2);
-  EXPECT_TRUE(matches(*b.screen, wholescreen, paint(white, c.expected)));
+  EXPECT_TRUE(matches(b.shown(), wholescreen, paint(white, c.expected)));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -262,7 +262,7 @@ TEST(RasterLine, UsesTheCurrentColourAndTheViewportOrigin) {
   b.raster.pen.colour = 4;
   b.viewport(100, 50, 300, 200, false);
   b.raster.line(-10, 0, 10, 0);
-  EXPECT_TRUE(matches(*b.screen, wholescreen, inside(4, {90, 50, 110, 50})));
+  EXPECT_TRUE(matches(b.shown(), wholescreen, inside(4, {90, 50, 110, 50})));
 }
 
 }  // namespace

@@ -51,7 +51,12 @@ struct Board {
   vga::Raster raster{*screen};
 
   Board() { screen->pixels.fill(untouched); }
-  bool set(int x, int y) const { return screen->at(x, y) != untouched; }
+  // The screen as drawn so far, the vertical lines the raster holds back written out.
+  const vga::Screen& shown() const {
+    raster.flush();
+    return *screen;
+  }
+  bool set(int x, int y) const { return shown().at(x, y) != untouched; }
   Board& thick() {
     raster.pen.thickness = 3;
     return *this;

@@ -21,14 +21,14 @@ TEST(RasterState, ResetRestoresTheDefaultsAndBlanksTheScreen) {
   EXPECT_EQ(s.viewport.right, 639);
   EXPECT_EQ(s.viewport.bottom, 479);
   EXPECT_TRUE(s.viewport.clip);
-  EXPECT_TRUE(matches(*b.screen, wholescreen, [](int, int) { return 0; }));
+  EXPECT_TRUE(matches(b.shown(), wholescreen, [](int, int) { return 0; }));
 }
 
 TEST(RasterState, CleardeviceBlanksTheWholeScreenAndKeepsTheViewport) {
   Board b;
   b.viewport(100, 50, 200, 80);
   b.raster.cleardevice();
-  EXPECT_TRUE(matches(*b.screen, wholescreen, [](int, int) { return 0; }));
+  EXPECT_TRUE(matches(b.shown(), wholescreen, [](int, int) { return 0; }));
   const vga::Viewport& v = b.raster.pen.viewport;
   EXPECT_EQ((std::array{v.left, v.top, v.right, v.bottom}), (std::array{100, 50, 200, 80}));
 }
@@ -39,7 +39,7 @@ TEST(RasterState, ClearviewportBlanksTheViewportOnlyWithOrWithoutClipping) {
     Board b;
     b.viewport(100, 50, 200, 80, clip);
     b.raster.clearviewport();
-    EXPECT_TRUE(matches(*b.screen, wholescreen, inside(0, {100, 50, 200, 80})));
+    EXPECT_TRUE(matches(b.shown(), wholescreen, inside(0, {100, 50, 200, 80})));
   }
 }
 
@@ -57,7 +57,7 @@ TEST_P(Plot, LandsRelativeToTheViewportOrNowhere) {
   Board b;
   b.viewport(100, 50, 199, 99, c.clip);
   b.raster.plot(c.x, c.y, 0);
-  EXPECT_TRUE(matches(*b.screen, wholescreen,
+  EXPECT_TRUE(matches(b.shown(), wholescreen,
                       paint(0, [&](int x, int y) { return x == c.screenx && y == c.screeny; })));
 }
 
