@@ -29,6 +29,10 @@ int main(int argc, char** argv) {
     std::fputs(headless::usage, stdout);
     return 0;
   }
+  if (parsed.version) {
+    std::puts("brellix-replay " BRELLIX_VERSION);
+    return 0;
+  }
   if (!parsed.error.empty()) {
     std::fprintf(stderr, "brellix-replay: %s (see --help)\n", parsed.error.c_str());
     return badcommandline;

@@ -19,7 +19,8 @@ namespace headless {
 const char* const usage =
     "Usage: brellix-replay [--keys \"KEYS\" | --keys-file FILE] --out DIR [--screens all|last]\n"
     "                      [--trace FILE] [--adapter vga|ega|none] [--fail-init CODE]\n"
-    "                      [--fail-alloc N]\n"
+    "                      [--fail-alloc N] [--]\n"
+    "       brellix-replay --help | --version\n"
     "\n"
     "Runs the test pattern program headless: keys come from KEYS or FILE, and the screen at\n"
     "every wait for a key is written to DIR as NNNN.png (graphics, 640 x 480, indexed colour),\n"
@@ -35,7 +36,9 @@ const char* const usage =
     "                     (default: vga)\n"
     "  --fail-init CODE   entering graphics fails with the negative error code CODE\n"
     "  --fail-alloc N     the N-th heap allocation (1-based) returns a null pointer\n"
-    "  --help             print this and exit\n"
+    "  -h, --help         print this and exit\n"
+    "  --version          print the version and exit\n"
+    "  --                 the end of the options\n"
     "\n"
     "Key tokens: a printable ASCII character (a R + - * 5 ...), with its US keyboard scan\n"
     "code; Esc Enter Space Tab Backspace; Up Down Left Right Home End PgUp PgDn Ins Del;\n"
@@ -121,10 +124,14 @@ bool tracesonascreen(const Options& options) {
 
 Parsed parseoptions(const std::vector<std::string>& arguments, std::FILE* standardinput) {
   Parsed parsed;
-  if (std::find(arguments.begin(), arguments.end(), "--help") != arguments.end()) {
-    parsed.help = true;
-    return parsed;
-  }
+  // Asking for help or the version wins over any mistake on the command line before "--".
+  const auto end = std::find(arguments.begin(), arguments.end(), "--");
+  auto given = [&](std::string_view word) {
+    return std::find(arguments.begin(), end, word) != end;
+  };
+  parsed.help = given("--help") || given("-h");
+  parsed.version = !parsed.help && given("--version");
+  if (parsed.help || parsed.version) return parsed;
   static const std::set<std::string_view> known{"--keys",      "--keys-file", "--out",
                                                 "--screens",   "--trace",     "--adapter",
                                                 "--fail-init", "--fail-alloc"};
@@ -137,6 +144,10 @@ Parsed parseoptions(const std::vector<std::string>& arguments, std::FILE* standa
   };
 
   for (std::size_t i = 0; i < arguments.size(); ++i) {
+    if (arguments[i] == "--") {
+      if (i + 1 < arguments.size()) return fail("unexpected argument " + quote(arguments[i + 1]));
+      break;
+    }
     std::string name = arguments[i];
     std::string value;
     bool inlinevalue = false;

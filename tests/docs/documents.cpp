@@ -327,6 +327,36 @@ std::vector<std::vector<Word>> rofftags(const std::vector<std::string>& section)
   return tags;
 }
 
+std::set<std::string> usageoptions(const std::string& usage) {
+  std::set<std::string> options;
+  std::istringstream in(usage);
+  for (std::string line; std::getline(in, line);) {
+    std::size_t at = line.find_first_not_of(' ');
+    if (at == 0 || at == std::string::npos || line[at] != '-') continue;
+    // "-h, --help" or "--keys KEYS": the dashed words, each ended by a space or ", ".
+    while (at < line.size() && line[at] == '-') {
+      const std::size_t end = std::min(line.find(' ', at), line.find(',', at));
+      options.insert(line.substr(at, end - at));
+      if (end == std::string::npos || line.compare(end, 2, ", ") != 0) break;
+      at = end + 2;
+    }
+  }
+  return options;
+}
+
+std::set<std::string> manualoptions(const std::string& page) {
+  std::set<std::string> options;
+  for (const std::vector<Word>& tag : rofftags(roffsection(page, "OPTIONS"))) {
+    for (const Word& word : tag) {
+      if (!word.text.starts_with("-")) continue;
+      std::string text = word.text;
+      if (text.ends_with(",")) text.pop_back();
+      options.insert(text);
+    }
+  }
+  return options;
+}
+
 std::vector<std::string> splitcommand(const std::string& line) {
   return macroarguments(line);
 }

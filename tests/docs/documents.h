@@ -3,6 +3,7 @@
 // names and what it says they do, and the command lines they show.
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,12 @@ std::string roffplain(const std::string& line);
 KeySection roffkeys(const std::vector<std::string>& section);
 // The tags of the tagged paragraphs, as printed words.
 std::vector<std::vector<Word>> rofftags(const std::vector<std::string>& section);
+
+// The options a usage text lists: on each line that starts with spaces and a dash, the
+// dashed words before the description ("-h, --help   print this" lists -h and --help).
+std::set<std::string> usageoptions(const std::string& usage);
+// The options a manual page's OPTIONS section describes: the dashed words of its tags.
+std::set<std::string> manualoptions(const std::string& page);
 
 // Splits a command line into its arguments; double quotes group words.
 std::vector<std::string> splitcommand(const std::string& line);

@@ -1,6 +1,6 @@
 // `cmake --install` of this build puts a working program under a prefix: the two binaries,
-// their manual pages, and a desktop entry whose command and icon are there too. The manual
-// pages format without a warning.
+// their manual pages, a desktop entry whose command and icons are there too, and the
+// metainfo, both as their validators want them. The manual pages format without a warning.
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -10,12 +10,14 @@
 
 #include "tests/docs/documents.h"
 #include "tests/support/process.h"
+#include "tests/support/readfile.h"
 #include "tests/support/tempdir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+using testsupport::Ran;
 
 class Installed : public ::testing::Test {
  protected:
@@ -94,12 +96,39 @@ TEST_F(Installed, DesktopEntryStartsTheInstalledProgramWithItsIcon) {
   EXPECT_EQ(entry.at("Terminal"), "false");
   const std::string command = entry.at("Exec").substr(0, entry.at("Exec").find(' '));
   EXPECT_TRUE(fs::exists(at("bin/" + command))) << "Exec names " << command;
-  for (int size : {48, 64, 128, 256}) {
+  for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
     const std::string folder = std::to_string(size) + "x" + std::to_string(size);
     const fs::path icon =
         at("share/icons/hicolor/" + folder + "/apps/" + entry.at("Icon") + ".png");
     EXPECT_EQ(pngsize(icon), std::pair(size, size)) << icon;
   }
+  EXPECT_TRUE(
+      fs::is_regular_file(at("share/icons/hicolor/scalable/apps/" + entry.at("Icon") + ".svg")));
+}
+
+// The validators of the desktop entry and of the software centres' metainfo, offline, find
+// nothing to report: no error, no warning.
+TEST_F(Installed, DesktopEntryAndMetainfoValidate) {
+  const Ran entry = testsupport::capture(
+      {"desktop-file-validate", at("share/applications/brellix.desktop").string()}, 60s);
+  EXPECT_EQ(entry.status, 0) << entry.out << entry.err;
+  EXPECT_EQ(entry.out + entry.err, "");
+  std::vector<fs::path> metainfo;
+  for (const auto& file : fs::directory_iterator(at("share/metainfo"))) {
+    metainfo.push_back(file.path());
+  }
+  ASSERT_EQ(metainfo.size(), 1u);
+  const Ran validated =
+      testsupport::capture({"appstreamcli", "validate", "--no-net", metainfo[0].string()}, 60s);
+  EXPECT_EQ(validated.status, 0) << validated.out << validated.err;
+  for (const std::string kind : {"E: ", "W: "}) {
+    EXPECT_EQ(validated.out.find(kind), std::string::npos) << validated.out;
+  }
+  // It names the installed desktop entry and the version of this build.
+  const std::string xml = testsupport::readfile(metainfo[0]);
+  EXPECT_NE(xml.find("<launchable type=\"desktop-id\">brellix.desktop</launchable>"),
+            std::string::npos);
+  EXPECT_NE(xml.find("<release version=\"" BRELLIX_VERSION "\""), std::string::npos);
 }
 
 TEST(ManualPages, FormatWithoutWarnings) {

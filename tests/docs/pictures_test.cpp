@@ -1,5 +1,6 @@
 // The pictures in the README and the icon of the desktop entry show what brellix-replay
-// shows now for the keys listed in desktop/pictures.txt (made by desktop/make-pictures).
+// shows now for the keys listed in desktop/pictures.txt (made by desktop/make-pictures), and
+// the scalable icon shows the same as the largest.
 // Compared pixel by pixel as colours, so that how a PNG file is packed does not matter; a
 // picture that differs is saved beside the test for a look.
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 
 #include <cctype>
 #include <filesystem>
+#include <regex>
 #include <sstream>
 
 #include "tests/docs/documents.h"
@@ -115,6 +117,58 @@ TEST_P(Pictures, ShowWhatBrellixReplayShowsNow) {
     ADD_FAILURE() << p.path << " is not what brellix-replay shows now for '" << p.keys
                   << "' (saved as " << saved << "): run desktop/make-pictures";
   }
+}
+
+// The scalable icon's rectangles, each pixel a unit square: painted in order on a square of
+// its size, RGB bytes row by row.
+Rgb paintsvg(const std::string& svg) {
+  Rgb picture;
+  std::smatch size;
+  if (!std::regex_search(svg, size, std::regex(R"re(<svg [^>]*viewBox="0 0 (\d+) (\d+)")re"))) {
+    picture.error = "no viewBox";
+    return picture;
+  }
+  picture.width = std::stoi(size[1]);
+  picture.height = std::stoi(size[2]);
+  picture.pixels.assign(3 * picture.width * picture.height, 0);
+  const std::regex rect(R"re(<rect ([^>]*)/>)re"), attribute(R"re((\w+)="([^"]*)")re");
+  for (std::sregex_iterator r(svg.begin(), svg.end(), rect), end; r != end; ++r) {
+    const std::string attributes = (*r)[1];
+    int x = 0, y = 0, width = 0, height = 0;
+    unsigned fill = 0;
+    for (std::sregex_iterator a(attributes.begin(), attributes.end(), attribute); a != end; ++a) {
+      const std::string name = (*a)[1], value = (*a)[2];
+      if (name == "x") x = std::stoi(value);
+      if (name == "y") y = std::stoi(value);
+      if (name == "width") width = std::stoi(value);
+      if (name == "height") height = std::stoi(value);
+      if (name == "fill") fill = static_cast<unsigned>(std::stoul(value.substr(1), nullptr, 16));
+    }
+    if (x < 0 || y < 0 || x + width > picture.width || y + height > picture.height) {
+      picture.error = "a rectangle outside the picture: " + attributes;
+      return picture;
+    }
+    for (int row = y; row < y + height; ++row) {
+      for (int column = x; column < x + width; ++column) {
+        png_byte* pixel = &picture.pixels[3 * (row * picture.width + column)];
+        pixel[0] = static_cast<png_byte>(fill >> 16);
+        pixel[1] = static_cast<png_byte>(fill >> 8);
+        pixel[2] = static_cast<png_byte>(fill);
+      }
+    }
+  }
+  return picture;
+}
+
+// The scalable icon is the largest one, pixel for pixel: the same screen of brellix-replay's.
+TEST(ScalableIcon, IsTheLargestIconAsSquares) {
+  const Rgb painted = paintsvg(docs::readsource("desktop/icons/brellix.svg"));
+  ASSERT_EQ(painted.error, "");
+  const Rgb largest = readrgb(fs::path(BRELLIX_SOURCE_DIR) / "desktop/icons/brellix-256.png");
+  ASSERT_EQ(largest.error, "");
+  EXPECT_EQ(painted.width, largest.width);
+  EXPECT_EQ(painted.height, largest.height);
+  EXPECT_TRUE(painted.pixels == largest.pixels) << "run desktop/make-pictures";
 }
 
 INSTANTIATE_TEST_SUITE_P(Listed, Pictures, ::testing::ValuesIn(manifest()), [](const auto& info) {

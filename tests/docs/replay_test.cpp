@@ -2,7 +2,6 @@
 // its --help, key tokens it takes, and command lines that it accepts as they are written.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <set>
 #include <sstream>
 
@@ -16,26 +15,10 @@ std::string manualpage() {
   return docs::readsource("man/brellix-replay.1");
 }
 
-// The options that --help lists: the lines that begin with spaces and an option.
-std::set<std::string> helpoptions() {
-  std::set<std::string> options;
-  std::istringstream in(headless::usage);
-  const std::regex listed(R"(^\s+(--[a-z-]+))");
-  std::smatch match;
-  for (std::string line; std::getline(in, line);) {
-    if (std::regex_search(line, match, listed)) options.insert(match[1]);
-  }
-  return options;
-}
-
 TEST(ReplayManualPage, ListsTheOptionsThatHelpLists) {
-  std::set<std::string> described;
-  for (const auto& tag : docs::rofftags(docs::roffsection(manualpage(), "OPTIONS"))) {
-    if (!tag.empty() && tag.front().text.starts_with("--")) described.insert(tag.front().text);
-  }
-  const std::set<std::string> help = helpoptions();
+  const std::set<std::string> help = docs::usageoptions(headless::usage);
   ASSERT_FALSE(help.empty()) << "--help lists no options";
-  EXPECT_EQ(described, help);
+  EXPECT_EQ(docs::manualoptions(manualpage()), help);
 }
 
 TEST(ReplayManualPage, KeyTokensInBoldAreKeystrokes) {

@@ -56,11 +56,34 @@ TEST(Options, ValuesMayFollowAnEqualsSignAndLookLikeOptions) {
   EXPECT_EQ(parsed.options.settings.keys[0].character, '-');
 }
 
-TEST(Options, HelpWinsOverEverythingElse) {
-  EXPECT_TRUE(parseoptions({"--help"}).help);
-  auto parsed = parseoptions({"--bogus", "--help"});
-  EXPECT_TRUE(parsed.help);
-  EXPECT_EQ(parsed.error, "");
+TEST(Options, HelpAndVersionWinOverEverythingElseBeforeTheEndOfOptions) {
+  struct Case {
+    Args arguments;
+    bool help, version;
+  };
+  const Case cases[] = {
+      {{"--help"}, true, false},
+      {{"-h"}, true, false},
+      {{"--bogus", "--help"}, true, false},
+      {{"--version"}, false, true},
+      {{"--out", "d", "--bogus", "--version"}, false, true},
+      {{"--version", "-h"}, true, false},
+  };
+  for (const Case& c : cases) {
+    auto parsed = parseoptions(c.arguments);
+    EXPECT_EQ(parsed.help, c.help) << c.arguments.back();
+    EXPECT_EQ(parsed.version, c.version) << c.arguments.back();
+    EXPECT_EQ(parsed.error, "");
+  }
+}
+
+TEST(Options, DoubleDashEndsTheOptions) {
+  auto parsed = parseoptions({"--out", "d", "--keys", "R", "--"});
+  ASSERT_EQ(parsed.error, "");
+  EXPECT_EQ(parsed.options.out, "d");
+  EXPECT_EQ(parsed.options.settings.keys.size(), 1u);
+  // A value may be "--" itself.
+  EXPECT_EQ(parseoptions({"--out", "--"}).options.out, "--");
 }
 
 struct BadCase {
@@ -96,6 +119,10 @@ TEST(Options, EachBadCommandLineGivesOneLineNamingTheCulprit) {
       {{"--out", "d", "stray"}, "stray"},
       {{"--out", "d", "--out", "e"}, "--out"},
       {{"--out", "d", "--keys=R", "--keys", "t"}, "--keys"},
+      {{"--out", "d", "--", "--help"}, "--help"},
+      {{"--out", "d", "--", "--version"}, "--version"},
+      {{"--out", "d", "--", "stray"}, "stray"},
+      {{"--", "--out", "d"}, "--out"},
   };
   for (const BadCase& c : cases) {
     std::string line;
@@ -103,6 +130,7 @@ TEST(Options, EachBadCommandLineGivesOneLineNamingTheCulprit) {
     SCOPED_TRACE(line);
     auto parsed = parseoptions(c.arguments);
     EXPECT_FALSE(parsed.help);
+    EXPECT_FALSE(parsed.version);
     EXPECT_NE(parsed.error.find(c.culprit), std::string::npos) << parsed.error;
     EXPECT_EQ(parsed.error.find('\n'), std::string::npos) << parsed.error;
   }
