@@ -1,0 +1,66 @@
+#include "platform/web/backend.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/vga/cp437.h"
+#include "platform/vga/utf8.h"
+#include "platform/web/domkeys.h"
+#include "platform/web/rgba.h"
+
+namespace web {
+
+pc::Keystroke Backend::waitkey(const pc::Display& display) {
+  drain();
+  if (queue_.empty()) show(display);
+  while (queue_.empty()) {
+    int timeout = -1;  // the graphics screen never changes while the program waits
+    if (!display.graphics) {
+      const std::uint32_t now = page::millis();
+      timeout = static_cast<int>(vga::nextblink(now) - now);
+    }
+    const std::optional<DomKey> key = page::waitkey(timeout);
+    if (key) {
+      take(*key);
+      drain();
+    } else {
+      show(display);  // the cursor blinks
+    }
+  }
+  const pc::Keystroke key = queue_.front();
+  queue_.pop_front();
+  page::tookkey();
+  return key;
+}
+
+void Backend::take(const DomKey& key) {
+  if (const std::optional<pc::Keystroke> stroke = keystroke(key)) queue_.push_back(*stroke);
+}
+
+void Backend::drain() {
+  while (const std::optional<DomKey> key = page::takekey()) take(*key);
+}
+
+void Backend::show(const pc::Display& display) {
+  if (display.graphics) {
+    torgba(display.screen->pixels.data(), display.screen->pixels.size(), rgba_.data());
+  } else {
+    vga::rendertext(*display.text, page::millis(), text_);
+    constexpr int band = (vga::screenheight - vga::textpixelheight) / 2;
+    std::copy(text_.begin(), text_.end(), textframe_.begin() + band * vga::screenwidth);
+    torgba(textframe_.data(), textframe_.size(), rgba_.data());
+  }
+  page::present(rgba_.data());
+}
+
+// The program writes code page 437; the page shows Unicode.
+void Backend::output(std::string_view text) {
+  std::string utf8;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    utf8 += byte < 0x80 ? std::string(1, c) : vga::utf8(vga::cp437[byte]);
+  }
+  page::output(utf8);
+}
+
+}  // namespace web

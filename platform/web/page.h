@@ -1,0 +1,39 @@
+// The page the program runs in (page.js): what the back-end asks of it. Everything here
+// calls into the page's script; nothing here knows the program.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace web {
+
+// One keydown as the page received it: the key's place (KeyboardEvent.code), what the
+// layout typed or named (KeyboardEvent.key), and the modifier and lock states.
+struct DomKey {
+  std::string code;
+  std::string key;
+  bool shift = false, ctrl = false, alt = false, altgraph = false;
+  bool capslock = false, numlock = false;
+};
+
+namespace page {
+
+// Puts a 640 x 480 picture of RGBA bytes on the canvas.
+void present(const std::uint8_t* rgba);
+// A key the page already holds, without waiting.
+std::optional<DomKey> takekey();
+// Waits for the next key, at most `timeoutmillis` when that is not negative; nothing when
+// the time ran out. The program sleeps meanwhile: the page resumes it from its key handler
+// or its one timer.
+std::optional<DomKey> waitkey(int timeoutmillis);
+// The page's clock, in milliseconds.
+std::uint32_t millis();
+// The program's standard output.
+void output(std::string_view text);
+// The program took a keystroke (the page counts them).
+void tookkey();
+
+}  // namespace page
+}  // namespace web
