@@ -501,6 +501,17 @@ void Raster::plot(int x, int y, int c) {
 
 namespace {
 
+// std::bit_cast, or the compiler's own where the standard library lacks it (the libc++ of
+// Debian's emscripten, which builds the web edition).
+template <typename To, typename From>
+constexpr To bitcast(const From& from) {
+#if defined(__cpp_lib_bit_cast)
+  return std::bit_cast<To>(from);
+#else
+  return __builtin_bit_cast(To, from);
+#endif
+}
+
 // Each 8-bit glyph row spread to eight bytes, 0xFF for a set bit, in screen order.
 constexpr std::array<std::uint64_t, 256> spread = [] {
   std::array<std::uint64_t, 256> table{};
@@ -508,7 +519,7 @@ constexpr std::array<std::uint64_t, 256> spread = [] {
     std::array<std::uint8_t, 8> bytes{};
     for (int column = 0; column < 8; ++column)
       if (bits & (0x80u >> column)) bytes[static_cast<std::size_t>(column)] = 0xFF;
-    table[bits] = std::bit_cast<std::uint64_t>(bytes);
+    table[bits] = bitcast<std::uint64_t>(bytes);
   }
   return table;
 }();
@@ -527,7 +538,7 @@ void Raster::glyph(int x, int y, const std::array<std::uint8_t, 8>& rows, int c)
   std::array<std::uint8_t, 8> inside{};
   for (int64_t column = shown.left; column <= shown.right; ++column)
     inside[static_cast<std::size_t>(column - left)] = 0xFF;
-  const std::uint64_t keep = std::bit_cast<std::uint64_t>(inside);
+  const std::uint64_t keep = bitcast<std::uint64_t>(inside);
   const std::uint64_t colour = 0x0101010101010101u * canvas.colour;
   for (int64_t row = shown.top; row <= shown.bottom; ++row) {
     const std::uint64_t mask = spread[rows[static_cast<std::size_t>(row - top)]] & keep;
@@ -539,9 +550,9 @@ void Raster::glyph(int x, int y, const std::array<std::uint8_t, 8>& rows, int c)
     const auto count = static_cast<std::size_t>(shown.right - shown.left + 1);
     std::array<std::uint8_t, 8> word{};
     std::memcpy(word.data() + offset, at, count);
-    auto pixels = std::bit_cast<std::uint64_t>(word);
+    auto pixels = bitcast<std::uint64_t>(word);
     pixels = (pixels & ~mask) | (colour & mask);
-    word = std::bit_cast<std::array<std::uint8_t, 8>>(pixels);
+    word = bitcast<std::array<std::uint8_t, 8>>(pixels);
     std::memcpy(at, word.data() + offset, count);
   }
 }
