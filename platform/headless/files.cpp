@@ -118,20 +118,40 @@ void NewFile::place() {
   enlisted_.reset();
 }
 
-void writefile(const std::filesystem::path& path, const std::function<bool(std::FILE*)>& write) {
-  NewFile file(path);
+void fill(NewFile& file, const std::function<bool(std::FILE*)>& write) {
   std::FILE* stream = file.stream();
   errno = 0;
-  if (!write(stream) || std::fflush(stream) != 0) {
-    throw writefailure(path, errno);
+  if (!write(stream) || std::fflush(stream) != 0) throw writefailure(file.path(), errno);
+}
+
+void fill(NewFile& file, std::string_view bytes) {
+  fill(file, [&](std::FILE* stream) {
+    return std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size();
+  });
+}
+
+void placetogether(std::initializer_list<NewFile*> files) {
+  SignalsHeld held;
+  for (auto file = files.begin(); file != files.end(); ++file) {
+    try {
+      (*file)->place();
+    } catch (const WriteError&) {
+      for (auto placed = files.begin(); placed != file; ++placed) unlink((*placed)->path().c_str());
+      throw;
+    }
   }
+}
+
+void writefile(const std::filesystem::path& path, const std::function<bool(std::FILE*)>& write) {
+  NewFile file(path);
+  fill(file, write);
   file.place();
 }
 
 void writefile(const std::filesystem::path& path, std::string_view bytes) {
-  writefile(path, [&](std::FILE* file) {
-    return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  });
+  NewFile file(path);
+  fill(file, bytes);
+  file.place();
 }
 
 }  // namespace headless

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -64,11 +65,18 @@ class NewFile {
   std::optional<OnSignal> enlisted_;
 };
 
-// Writes the file with what `write` puts into the stream; `write` returns false when it
-// could not write everything.
-void writefile(const std::filesystem::path& path, const std::function<bool(std::FILE*)>& write);
+// Fills the file with what `write` puts into its stream; `write` returns false when it could
+// not write everything. Throws WriteError.
+void fill(NewFile& file, const std::function<bool(std::FILE*)>& write);
+// Fills the file with exactly these bytes.
+void fill(NewFile& file, std::string_view bytes);
 
-// Writes the file with exactly these bytes.
+// Puts files that belong together in place, none parted from the others by a signal; when
+// one cannot be put in place, those before it are taken away again. Throws WriteError.
+void placetogether(std::initializer_list<NewFile*> files);
+
+// A whole file written and put in place: NewFile, fill and place in one.
+void writefile(const std::filesystem::path& path, const std::function<bool(std::FILE*)>& write);
 void writefile(const std::filesystem::path& path, std::string_view bytes);
 
 }  // namespace headless

@@ -60,16 +60,22 @@ bool encode(std::FILE* file, int width, int height, const std::uint8_t* pixels,
 
 }  // namespace
 
-void writepng(const std::filesystem::path& path, int width, int height,
-              const std::uint8_t* pixels) {
+void fillpng(NewFile& file, int width, int height, const std::uint8_t* pixels) {
   std::array<png_color, vga::palette.size()> colours;
   for (std::size_t i = 0; i < colours.size(); ++i) {
     colours[i] = png_color{vga::palette[i].r, vga::palette[i].g, vga::palette[i].b};
   }
   std::vector<png_byte> row((static_cast<std::size_t>(width) + 1) / 2);
-  writefile(path, [&](std::FILE* file) {
-    return encode(file, width, height, pixels, colours.data(), row.data());
+  fill(file, [&](std::FILE* stream) {
+    return encode(stream, width, height, pixels, colours.data(), row.data());
   });
+}
+
+void writepng(const std::filesystem::path& path, int width, int height,
+              const std::uint8_t* pixels) {
+  NewFile file(path);
+  fillpng(file, width, height, pixels);
+  file.place();
 }
 
 }  // namespace headless

@@ -5,10 +5,16 @@
 #include <cstdint>
 #include <filesystem>
 
+#include "platform/headless/files.h"
+
 namespace headless {
 
-// Writes width x height colour numbers (0-15, row by row from the top) as a PNG of bit depth
-// 4 whose palette entries are vga::palette; throws WriteError when the file can't be written.
+// Fills the new file with width x height colour numbers (0-15, row by row from the top) as a
+// PNG of bit depth 4 whose palette entries are vga::palette; throws WriteError when the
+// file can't be written.
+void fillpng(NewFile& file, int width, int height, const std::uint8_t* pixels);
+
+// The same as a whole file, put in place.
 void writepng(const std::filesystem::path& path, int width, int height, const std::uint8_t* pixels);
 
 }  // namespace headless

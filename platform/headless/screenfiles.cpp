@@ -11,8 +11,8 @@
 #include "platform/headless/png.h"
 #include "platform/streams/oneline.h"
 #include "platform/vga/cp437.h"
-#include "platform/vga/utf8.h"
 #include "platform/vga/text.h"
+#include "platform/vga/utf8.h"
 
 namespace headless {
 
@@ -82,12 +82,16 @@ void writescreen(const std::filesystem::path& directory, const Shot& shot) {
              shot.screen.pixels.data());
     return;
   }
-  writefile(base.string() + ".txt", textcharacters(shot.text));
-  writefile(base.string() + ".attr", textattributes(shot.text));
+  // The text screen's three files are put in place together, or none of them.
+  NewFile characters(base.string() + ".txt"), attributes(base.string() + ".attr"),
+      png(base.string() + ".png");
+  fill(characters, textcharacters(shot.text));
+  fill(attributes, textattributes(shot.text));
   // The cursor is drawn as at time 0, so the same screen always gives the same picture.
   auto picture = std::make_unique<vga::TextPicture>();
   vga::rendertext(shot.text, 0, *picture);
-  writepng(base.string() + ".png", vga::textpixelwidth, vga::textpixelheight, picture->data());
+  fillpng(png, vga::textpixelwidth, vga::textpixelheight, picture->data());
+  placetogether({&characters, &attributes, &png});
 }
 
 }  // namespace headless

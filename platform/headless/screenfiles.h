@@ -29,7 +29,8 @@ std::string textcharacters(const vga::TextScreen& text);
 // ended by "\n".
 std::string textattributes(const vga::TextScreen& text);
 
-// Writes the shot's files into the directory; throws WriteError when one can't be written.
+// Writes the shot's files into the directory, all of them or none; throws WriteError when
+// one can't be written.
 void writescreen(const std::filesystem::path& directory, const Shot& shot);
 
 }  // namespace headless
