@@ -87,6 +87,7 @@ pc::Adapter Backend::adapter() {
     std::string reason;
     if (startvideo(reason)) {
       s.video_ = State::Video::ready;
+      X11KeyState::listen();
     } else {
       std::fprintf(stderr, "brellix: no display can be opened: %s\n", reason.c_str());
       s.video_ = State::Video::absent;
@@ -142,9 +143,9 @@ pc::Keystroke Backend::State::waitkey(const pc::Display& display) {
     if (!keys_.waiting()) textdeadline = 0;
     if (redraw_ && !ending_ && queue.empty()) show();
   }
-  if (ending_) return *keys::named("Esc");
-  const pc::Keystroke key = queue.front();
-  queue.pop_front();
+  const pc::Keystroke key = ending_ ? *keys::named("Esc") : queue.front();
+  if (!ending_) queue.pop_front();
+  if (settings_.reportkeys) std::fprintf(stderr, "brellix: key %s\n", keys::describe(key).c_str());
   return key;
 }
 
@@ -160,17 +161,16 @@ void Backend::State::handle(const SDL_Event& event) {
       window_.hide();
       break;
     case SDL_KEYDOWN: {
-      const SDL_Keysym& key = event.key.keysym;
-      const bool enter =
-          key.scancode == SDL_SCANCODE_RETURN || key.scancode == SDL_SCANCODE_KP_ENTER;
+      const SDL_Scancode key = event.key.keysym.scancode;
+      const bool enter = key == SDL_SCANCODE_RETURN || key == SDL_SCANCODE_KP_ENTER;
       // The BIOS has no keystroke for Alt+Enter, so the translator drops it as well.
-      if (enter && (key.mod & KMOD_ALT) && !event.key.repeat) {
+      if (keys_.take(event).alt && enter && !event.key.repeat) {
         window_.togglefullscreen();
         redraw_ = true;
       }
-      keys_.take(event);
       break;
     }
+    case SDL_SYSWMEVENT:
     case SDL_TEXTINPUT:
       keys_.take(event);
       break;

@@ -21,6 +21,7 @@ Settings readsettings(const std::function<const char*(const char*)>& lookup) {
   Settings s;
   s.window = flag("BRELLIX_WINDOW", lookup("BRELLIX_WINDOW"), s.complaints);
   s.reportpresent = flag("BRELLIX_REPORT_PRESENT", lookup("BRELLIX_REPORT_PRESENT"), s.complaints);
+  s.reportkeys = flag("BRELLIX_REPORT_KEYS", lookup("BRELLIX_REPORT_KEYS"), s.complaints);
   if (const char* value = lookup("BRELLIX_DISPLAY"); value != nullptr && *value != 0) {
     const char* end = value + std::strlen(value);
     int number = 0;

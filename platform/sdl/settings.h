@@ -3,6 +3,7 @@
 //   BRELLIX_DISPLAY=N         the monitor to use, 0 the primary (the default)
 //   BRELLIX_MODE=640x480      full screen in a real 640 x 480 display mode
 //   BRELLIX_REPORT_PRESENT=1  one line on standard error when the first frame is shown
+//   BRELLIX_REPORT_KEYS=1     one line on standard error for each keystroke the program reads
 #pragma once
 
 #include <functional>
@@ -16,6 +17,7 @@ struct Settings {
   int display = 0;
   bool realmode = false;
   bool reportpresent = false;
+  bool reportkeys = false;
   std::vector<std::string> complaints;  // one line for each value that is not understood
 };
 

@@ -16,17 +16,23 @@ keys::Modifiers modifiers(Uint16 mod) {
           .numlock = (mod & KMOD_NUM) != 0};
 }
 
-void KeyTranslator::take(const SDL_Event& event, std::optional<keys::Modifiers> state) {
+keys::Modifiers KeyTranslator::take(const SDL_Event& event) {
   switch (event.type) {
-    case SDL_KEYDOWN:
-      keydown(event.key, state ? *state : modifiers(event.key.keysym.mod));
+    case SDL_SYSWMEVENT:
+      x11_.take(event);
       break;
+    case SDL_KEYDOWN: {
+      const keys::Modifiers held = x11_.claim().value_or(modifiers(event.key.keysym.mod));
+      keydown(event.key, held);
+      return held;
+    }
     case SDL_TEXTINPUT:
       text(event.text.text);
       break;
     default:
       break;
   }
+  return {};
 }
 
 void KeyTranslator::settle() {

@@ -11,6 +11,7 @@
 
 #include "platform/keys/keystroke.h"
 #include "platform/keys/translate.h"
+#include "platform/sdl/x11keys.h"
 
 namespace sdl {
 
@@ -20,9 +21,10 @@ keys::Modifiers modifiers(Uint16 mod);
 class KeyTranslator {
  public:
   // Takes one event; key and text events may add keystrokes to the queue. A key press takes
-  // its modifier and lock states from `state` where the back-end has a more trustworthy
-  // source than SDL's own bookkeeping, else from the event.
-  void take(const SDL_Event& event, std::optional<keys::Modifiers> state = std::nullopt);
+  // its modifier and lock states from the X server where SDL forwards its KeyPress (see
+  // X11KeyState), else from SDL's own bookkeeping; those states are returned for a key
+  // press (nothing held for other events).
+  keys::Modifiers take(const SDL_Event& event);
   // A printable key still waits for its text.
   bool waiting() const { return pending_.has_value(); }
   // Gives up waiting: the key gets the character of its place on a US keyboard (a dead key,
@@ -39,6 +41,7 @@ class KeyTranslator {
     keys::Position key;
     keys::Modifiers state;
   };
+  X11KeyState x11_;
   std::deque<keys::Keystroke> queue_;
   std::optional<Pending> pending_;
   // Text that arrives for a key whose keystroke is already made (a keypad digit, Alt with a

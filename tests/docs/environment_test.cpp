@@ -78,7 +78,8 @@ TEST_P(DocumentedSettings, ShowValuesTheBackEndUnderstands) {
                                          << " gives: " << read.complaints.front();
     const bool changed = read.window != defaults.window || read.display != defaults.display ||
                          read.realmode != defaults.realmode ||
-                         read.reportpresent != defaults.reportpresent;
+                         read.reportpresent != defaults.reportpresent ||
+                         read.reportkeys != defaults.reportkeys;
     EXPECT_TRUE(changed) << GetParam().name << ": " << s.name << "=" << s.value
                          << " changes nothing";
   }

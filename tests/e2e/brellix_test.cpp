@@ -20,6 +20,7 @@
 
 #include "tests/e2e/environment.h"
 #include "tests/e2e/image.h"
+#include "tests/e2e/session.h"
 #include "tests/e2e/xserver.h"
 #include "tests/support/process.h"
 #include "tests/support/readfile.h"
@@ -32,100 +33,6 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using testsupport::Process;
 using testsupport::readfile;
-
-std::string brellix() {
-  return BRELLIX_PATH;
-}
-std::string replaytool() {
-  return BRELLIX_REPLAY_PATH;
-}
-
-// What brellix-replay writes for a key script: every screen in order, and the output.
-struct Replay {
-  std::vector<Image> frames;
-  std::string out;
-  int status = -1;
-};
-
-Replay replay(const std::string& keys, const std::string& screens = "all") {
-  testsupport::TempDir folder;
-  Replay r;
-  const testsupport::Ran ran = testsupport::run(
-      {.argv = {replaytool(), "--keys", keys, "--out", folder / "screens", "--screens", screens},
-       .env = environment({}),
-       .out = folder / "out"},
-      60s);
-  r.status = ran.status;
-  r.out = ran.out;
-  std::vector<fs::path> pngs;
-  for (const auto& entry : fs::directory_iterator(folder / "screens")) {
-    if (entry.path().extension() == ".png") pngs.push_back(entry.path());
-  }
-  std::sort(pngs.begin(), pngs.end());
-  for (const fs::path& png : pngs) r.frames.push_back(readpng(png.string()));
-  return r;
-}
-
-// A graphics screen of replay's as a 640 x 480 server shows it; the text mode's 640 x 400
-// picture sits in the middle, black above and below.
-Image onscreen(const Image& frame) {
-  return compose(640, 480, frame, 0, (480 - frame.height) / 2, 1);
-}
-
-std::string failuresfolder() {
-  return E2E_FAILURES_PATH;
-}
-
-// Waits until the server shows `expected`; on a time-out saves both pictures and fails.
-void expectscreen(XServer& x, const Image& expected, const std::string& label,
-                  std::chrono::milliseconds limit = 10s) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  Image shown;
-  Difference d;
-  do {
-    shown = x.grab();
-    d = compare(shown, expected);
-    if (d.count == 0) return;
-    std::this_thread::sleep_for(10ms);
-  } while (std::chrono::steady_clock::now() < deadline);
-  const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-  const std::string stem =
-      failuresfolder() + "/" + test->test_suite_name() + "." + test->name() + "." + label;
-  std::string name = stem;
-  std::replace(name.begin() + static_cast<long>(failuresfolder().size()) + 1, name.end(), '/', '_');
-  fs::create_directories(failuresfolder());
-  writepng(name + ".shown.png", shown);
-  writepng(name + ".expected.png", expected);
-  ADD_FAILURE() << label << ": the screen never showed the expected frame; " << d.count
-                << " pixels differ, the first at (" << d.x << ", " << d.y << "). Saved " << name
-                << ".shown.png and .expected.png";
-}
-
-void xdotool(XServer& x, const std::vector<std::string>& args) {
-  std::vector<std::string> argv{"xdotool"};
-  argv.insert(argv.end(), args.begin(), args.end());
-  EXPECT_EQ(
-      testsupport::run({.argv = argv, .env = environment({{"DISPLAY", x.name()}})}, 60s).status, 0)
-      << "xdotool failed or did not finish";
-}
-
-// brellix on a server, its output and errors in files.
-class Running {
- public:
-  Running(XServer& x, const std::map<std::string, std::string>& settings = {}) {
-    std::map<std::string, std::string> env = settings;
-    env["DISPLAY"] = x.name();
-    process = std::make_unique<Process>(testsupport::Launch{.argv = {brellix()},
-                                                            .env = environment(env),
-                                                            .out = folder / "out",
-                                                            .err = folder / "err"});
-  }
-  std::string out() const { return readfile(folder / "out"); }
-  std::string err() const { return readfile(folder / "err"); }
-
-  testsupport::TempDir folder;
-  std::unique_ptr<Process> process;
-};
 
 struct Step {
   std::vector<std::string> xdotool;  // what is pressed
@@ -229,51 +136,6 @@ INSTANTIATE_TEST_SUITE_P(Brellix, Ends,
                                          Ending{"Interrupted", false, true},
                                          Ending{"InterruptedOnTextScreen", true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
-
-// 1,000 keys as fast as xdotool sends them: every one arrives, in order, so the last screen
-// is replay's for the same keys.
-TEST(Brellix, ThousandFastKeysAllArrive) {
-  struct Key {
-    const char* xdotool;
-    const char* token;
-  };
-  // Keys whose keystroke does not depend on the lock states: the keypad arrows, whose
-  // character does, are checked frame by frame above. In bursts this fast a keypad arrow
-  // with Num Lock on has now and then arrived without its digit (moving the legend box, not
-  // the bar), which this test does not try to settle.
-  const std::vector<Key> keys{{"b", "b"},       {"g", "g"},       {"c", "c"},        {"r", "r"},
-                              {"m", "m"},       {"y", "y"},       {"w", "w"},        {"B", "B"},
-                              {"G", "G"},       {"C", "C"},       {"R", "R"},        {"M", "M"},
-                              {"Y", "Y"},       {"W", "W"},       {"F", "F"},        {"f", "f"},
-                              {"minus", "-"},   {"plus", "+"},    {"asterisk", "*"}, {"Up", "Up"},
-                              {"Down", "Down"}, {"Left", "Left"}, {"Right", "Right"}};
-  const unsigned seed = std::getenv("E2E_SEED") ? std::strtoul(std::getenv("E2E_SEED"), nullptr, 10)
-                                                : std::random_device{}();
-  testing::Test::RecordProperty("seed", std::to_string(seed));
-  std::printf("seed %u (E2E_SEED=%u repeats this run)\n", seed, seed);
-  std::mt19937 random(seed);
-  // In bursts of 100, each as fast as xdotool sends them.
-  std::vector<std::vector<std::string>> bursts;
-  std::string tokens;
-  for (int i = 0; i < 1000; ++i) {
-    const Key& k = keys[random() % keys.size()];
-    if (i % 100 == 0) bursts.push_back({"key", "--delay", "0"});
-    bursts.back().push_back(k.xdotool);
-    tokens += std::string(tokens.empty() ? "" : " ") + k.token;
-  }
-  const Replay expected = replay(tokens + " Esc", "last");
-  ASSERT_EQ(expected.status, 0);
-  ASSERT_EQ(expected.frames.size(), 1u);
-
-  XServer x(640, 480);
-  Running run(x);
-  expectscreen(x, onscreen(replay("").frames.at(0)), "start");
-  for (const std::vector<std::string>& burst : bursts) xdotool(x, burst);
-  expectscreen(x, onscreen(expected.frames[0]), "last", 60s);
-  xdotool(x, {"key", "Escape"});
-  EXPECT_EQ(run.process->wait(10s), 0);
-  EXPECT_EQ(run.out(), expected.out);
-}
 
 // The CPU time and the wake-ups of all the process's threads so far.
 struct Activity {

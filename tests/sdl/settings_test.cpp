@@ -20,6 +20,7 @@ TEST(Settings, DefaultsAreFullScreenOnThePrimaryDisplay) {
   EXPECT_EQ(s.display, 0);
   EXPECT_FALSE(s.realmode);
   EXPECT_FALSE(s.reportpresent);
+  EXPECT_FALSE(s.reportkeys);
   EXPECT_TRUE(s.complaints.empty());
 }
 
@@ -27,11 +28,13 @@ TEST(Settings, EachVariableSetsItsSetting) {
   const sdl::Settings s = read({{"BRELLIX_WINDOW", "1"},
                                 {"BRELLIX_DISPLAY", "2"},
                                 {"BRELLIX_MODE", "640x480"},
-                                {"BRELLIX_REPORT_PRESENT", "1"}});
+                                {"BRELLIX_REPORT_PRESENT", "1"},
+                                {"BRELLIX_REPORT_KEYS", "1"}});
   EXPECT_TRUE(s.window);
   EXPECT_EQ(s.display, 2);
   EXPECT_TRUE(s.realmode);
   EXPECT_TRUE(s.reportpresent);
+  EXPECT_TRUE(s.reportkeys);
   EXPECT_TRUE(s.complaints.empty());
 }
 
@@ -40,7 +43,8 @@ TEST(Settings, BadValuesAreNamedAndIgnored) {
   const sdl::Settings s = read({{"BRELLIX_WINDOW", "yes"},
                                 {"BRELLIX_DISPLAY", "1x"},
                                 {"BRELLIX_MODE", "800x600"},
-                                {"BRELLIX_REPORT_PRESENT", "0"}});
+                                {"BRELLIX_REPORT_PRESENT", "0"},
+                                {"BRELLIX_REPORT_KEYS", "0"}});
   EXPECT_FALSE(s.window);
   EXPECT_EQ(s.display, 0);
   EXPECT_FALSE(s.realmode);

@@ -1,0 +1,221 @@
+// The keyboard of the real brellix on a private X server: keys pressed by keycode with
+// xdotool, as a person's fingers press them, and every keystroke the program reads
+// (BRELLIX_REPORT_KEYS) compared with the one that key must give, besides the screens.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <optional>
+#include <random>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/keys/names.h"
+#include "tests/e2e/environment.h"
+#include "tests/e2e/session.h"
+#include "tests/e2e/xserver.h"
+#include "tests/support/process.h"
+
+namespace e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The keycodes of the server's keyboard (evdev's, as Xvfb has them), by the key's place.
+namespace keycode {
+const char *shift = "50", *numlock = "77", *tab = "23", *minus = "20", *equals = "21",
+           *digit8 = "17";
+const char *up = "111", *down = "116", *left = "113", *right = "114";
+const char *kp8 = "80", *kp2 = "88", *kp4 = "83", *kp6 = "85", *kpplus = "86", *kpminus = "82",
+           *kpstar = "63";
+}  // namespace keycode
+
+// The keycode of a letter's key on a US keyboard.
+const char* letterkey(char letter) {
+  static const std::map<char, const char*> codes{
+      {'a', "38"}, {'b', "56"}, {'c', "54"}, {'f', "41"}, {'g', "42"}, {'m', "58"},
+      {'q', "24"}, {'r', "27"}, {'w', "25"}, {'x', "53"}, {'y', "29"}, {'z', "52"}};
+  return codes.at(letter);
+}
+
+// What one press sends, as xdotool commands each as fast as it goes.
+std::vector<std::string> tap(const char* code) {
+  return {"key", "--delay", "0", code};
+}
+std::vector<std::string> shifted(const char* code) {
+  return {"keydown", "--delay", "0",     keycode::shift, "key", "--delay",
+          "0",       code,      "keyup", "--delay",      "0",   keycode::shift};
+}
+
+// The keystroke the program must read for a replay token.
+keys::Keystroke keystroke(const std::string& token) {
+  const std::optional<keys::Keystroke> key = keys::named(token);
+  if (!key) throw std::invalid_argument("no key is named " + token);
+  return *key;
+}
+
+// The keystrokes that brellix reported reading, in order.
+std::vector<std::string> reportedkeys(const std::string& err) {
+  std::vector<std::string> keys;
+  const std::regex line(R"(^brellix: key (0x[0-9A-F]{4})$)");
+  std::istringstream lines(err);
+  std::smatch found;
+  for (std::string text; std::getline(lines, text);) {
+    if (std::regex_match(text, found, line)) keys.push_back(found[1]);
+  }
+  return keys;
+}
+
+// Standard error without the keystroke lines, for a failure's message.
+std::string otherlines(const std::string& err) {
+  std::string out;
+  std::istringstream lines(err);
+  for (std::string text; std::getline(lines, text);) {
+    if (text.rfind("brellix: key ", 0) != 0) out += text + "\n";
+  }
+  return out;
+}
+
+// Every keystroke read must be the expected one, in order: a wrong one is named with its
+// place and the keys around it, and all are counted.
+void expectkeys(const std::vector<std::string>& read, const std::vector<std::string>& tokens) {
+  std::vector<std::string> expected;
+  for (const std::string& token : tokens) expected.push_back(keys::describe(keystroke(token)));
+  std::size_t wrong = 0, first = 0;
+  for (std::size_t i = 0; i < std::min(read.size(), expected.size()); ++i) {
+    if (read[i] == expected[i]) continue;
+    if (wrong++ == 0) first = i;
+  }
+  EXPECT_EQ(read.size(), expected.size()) << "keystrokes read";
+  if (wrong == 0) return;
+  std::ostringstream context;
+  for (std::size_t i = first >= 3 ? first - 3 : 0; i < std::min(expected.size(), first + 4); ++i) {
+    context << "\n  " << i << ": " << tokens[i] << " " << expected[i] << " read "
+            << (i < read.size() ? read[i] : "nothing");
+  }
+  ADD_FAILURE() << wrong << " of " << expected.size() << " keystrokes wrong, the first at " << first
+                << ":" << context.str();
+}
+
+// One thing a person types: the presses, and the replay tokens of the keystrokes they give
+// (none for Num Lock). Keypad arrows give the digit with Num Lock or with Shift, not both.
+struct Unit {
+  std::vector<std::string> presses;
+  std::vector<std::string> tokens;
+};
+
+Unit letter(char c) {
+  return {tap(letterkey(c)), {std::string(1, c)}};
+}
+Unit capital(char c) {
+  return {shifted(letterkey(c)), {std::string(1, static_cast<char>(c - 'a' + 'A'))}};
+}
+
+struct Arrow {
+  const char *keypad, *grey, *name, *digitname;
+};
+const Arrow arrows[] = {{keycode::kp8, keycode::up, "Up", "KP8"},
+                        {keycode::kp2, keycode::down, "Down", "KP2"},
+                        {keycode::kp4, keycode::left, "Left", "KP4"},
+                        {keycode::kp6, keycode::right, "Right", "KP6"}};
+
+// A mix of everything the command loop reads, chosen at random: letters and capitals, the
+// grid and reset keys of both blocks, the grey arrows, the keypad arrows with Num Lock on
+// and off and with Shift, Num Lock itself, and capitals around a Tab, which a Shift held
+// too long turns into back-tab.
+class Mix {
+ public:
+  explicit Mix(unsigned seed) : random_(seed) {}
+
+  Unit next() {
+    const char* letters = "bgcrmywf";
+    const char pick = letters[random_() % 8];
+    const Arrow& arrow = arrows[random_() % 4];
+    switch (random_() % 12) {
+      case 0:
+      case 1:
+        return letter(pick);
+      case 2:
+      case 3:
+        return capital(pick);
+      case 4: {
+        Unit u = capital('b');
+        u.presses.insert(u.presses.end(), {"key", "--delay", "0", keycode::tab});
+        u.tokens.push_back("Tab");
+        const Unit g = capital('g');
+        u.presses.insert(u.presses.end(), g.presses.begin(), g.presses.end());
+        u.tokens.push_back("G");
+        return u;
+      }
+      case 5: {
+        const int which = random_() % 6;
+        if (which == 0) return {tap(keycode::minus), {"-"}};
+        if (which == 1) return {shifted(keycode::equals), {"+"}};
+        if (which == 2) return {shifted(keycode::digit8), {"*"}};
+        if (which == 3) return {tap(keycode::kpminus), {"KP-"}};
+        if (which == 4) return {tap(keycode::kpplus), {"KP+"}};
+        return {tap(keycode::kpstar), {"KP*"}};
+      }
+      case 6:
+        return {tap(arrow.grey), {arrow.name}};
+      case 7:
+      case 8:
+        return {tap(arrow.keypad), {numlock_ ? arrow.digitname : arrow.name}};
+      case 9:
+      case 10:
+        return {shifted(arrow.keypad), {numlock_ ? arrow.name : arrow.digitname}};
+      default:
+        numlock_ = !numlock_;
+        return {tap(keycode::numlock), {}};
+    }
+  }
+
+ private:
+  std::mt19937 random_;
+  bool numlock_ = false;  // as the server starts
+};
+
+unsigned seedfromenvironment() {
+  const char* given = std::getenv("E2E_SEED");
+  const unsigned seed = given ? std::strtoul(given, nullptr, 10) : std::random_device{}();
+  testing::Test::RecordProperty("seed", std::to_string(seed));
+  std::printf("seed %u (E2E_SEED=%u repeats this run)\n", seed, seed);
+  return seed;
+}
+
+// 1,000 keystrokes in bursts of about 100, each burst as fast as xdotool sends it: every
+// keystroke arrives, in order, with the character its key and the shift and lock states
+// of the moment give; so the last screen is replay's for the same keys.
+TEST(Keys, ThousandFastKeysEachAsTyped) {
+  Mix mix(seedfromenvironment());
+  std::vector<std::vector<std::string>> bursts;
+  std::vector<std::string> tokens;
+  while (tokens.size() < 1000) {
+    if (bursts.empty() || bursts.back().size() > 600) bursts.emplace_back();
+    const Unit u = mix.next();
+    bursts.back().insert(bursts.back().end(), u.presses.begin(), u.presses.end());
+    tokens.insert(tokens.end(), u.tokens.begin(), u.tokens.end());
+  }
+  std::string script;
+  for (const std::string& token : tokens) script += token + " ";
+  const Replay expected = replay(script + "Esc", "last");
+  ASSERT_EQ(expected.status, 0);
+  ASSERT_EQ(expected.frames.size(), 1u);
+
+  XServer x(640, 480);
+  Running run(x, {{"BRELLIX_REPORT_KEYS", "1"}});
+  expectscreen(x, onscreen(replay("").frames.at(0)), "start");
+  for (const std::vector<std::string>& burst : bursts) xdotool(x, burst);
+  expectscreen(x, onscreen(expected.frames[0]), "last", 60s);
+  xdotool(x, {"key", "Escape"});
+  EXPECT_EQ(run.process->wait(10s), 0) << otherlines(run.err());
+  EXPECT_EQ(run.out(), expected.out);
+  tokens.push_back("Esc");
+  expectkeys(reportedkeys(run.err()), tokens);
+}
+
+}  // namespace
+}  // namespace e2e
