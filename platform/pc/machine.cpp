@@ -1,7 +1,7 @@
 #include "platform/pc/machine.h"
 
-#include <cassert>
 #include <cstdio>
+#include <stdexcept>
 
 #include "platform/pc/run.h"
 
@@ -12,7 +12,8 @@ Machine* active = nullptr;
 }
 
 Machine& current() {
-  assert(active != nullptr && "platform operation called outside pc::run");
+  // In every build: a call with no machine under it would otherwise touch freed memory.
+  if (active == nullptr) throw std::logic_error("a platform operation was called outside pc::run");
   return *active;
 }
 

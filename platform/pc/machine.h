@@ -46,7 +46,8 @@ struct Machine {
   }
 };
 
-// The machine the program runs on now; run() sets it for the length of a run.
+// The machine the program runs on now; run() sets it for the length of a run. Throws
+// std::logic_error outside a run.
 Machine& current();
 
 // How dos::exit leaves the program: caught by run().

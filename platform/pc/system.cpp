@@ -4,7 +4,10 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <string>
+#include <utility>
 
 #include "platform/pc/machine.h"
 #include "platform/pc/trace.h"
@@ -36,9 +39,14 @@ void* malloc(std::size_t size) {
   Machine& s = current();
   void* block = nullptr;
   if (s.probe == nullptr || !s.probe->allocationfails(size)) {
-    // Zeroed, so that a run never depends on what memory held before.
-    s.heap.emplace_back(new unsigned char[size == 0 ? 1 : size]());
-    block = s.heap.back().get();
+    // Zeroed, so that a run never depends on what memory held before; a size the host
+    // cannot give is a null pointer, as malloc promises, not an exception.
+    std::unique_ptr<unsigned char[]> fresh(
+        new (std::nothrow) unsigned char[size == 0 ? 1 : size]());
+    if (fresh) {
+      s.heap.push_back(std::move(fresh));
+      block = s.heap.back().get();
+    }
   }
   s.traceop([&] { return "malloc " + std::to_string(size) + " -> " + s.buffername(block); });
   return block;

@@ -1,0 +1,107 @@
+#include "tests/layering/arrows.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+namespace layering {
+
+namespace {
+
+bool startswith(std::string_view text, std::string_view prefix) {
+  return text.substr(0, prefix.size()) == prefix;
+}
+
+// What the machine shows every back-end: the contract and the run.
+bool contract(const std::string& header) {
+  return header == "platform/pc/backend.h" || header == "platform/pc/run.h";
+}
+
+// The rooms whose files a room's files may include, besides their own and the system's.
+struct Arrows {
+  std::string_view from;
+  std::array<std::string_view, 6> to;
+};
+constexpr std::array<Arrows, 9> arrows{{
+    {"program", {"declarations"}},
+    // The declarations name the scan codes the program compares keystrokes with.
+    {"declarations", {"keys"}},
+    {"vga", {}},
+    {"keys", {"vga"}},
+    {"pc", {"declarations", "vga", "keys"}},
+    // What the programs owe their standard streams: the back-ends' I/O, never the machine's.
+    {"streams", {"vga"}},
+    {"headless", {"vga", "keys", "streams"}},
+    {"sdl", {"vga", "keys", "streams"}},
+    {"web", {"vga", "keys", "streams"}},
+}};
+
+bool listed(std::string_view from, std::string_view to) {
+  for (const Arrows& a : arrows) {
+    if (a.from == from) return std::find(a.to.begin(), a.to.end(), to) != a.to.end();
+  }
+  return true;  // apps, tools, tests and bench wire things together and may reach anything
+}
+
+}  // namespace
+
+bool known(const std::string& room) {
+  if (room == "apps" || room == "tools" || room == "tests" || room == "bench") return true;
+  return std::any_of(arrows.begin(), arrows.end(), [&](const Arrows& a) { return a.from == room; });
+}
+
+namespace {
+
+std::string where(const std::string& room) {
+  if (room == "program") return "the program";
+  if (room == "declarations") return "platform/*.h";
+  if (known(room) && room != "apps" && room != "tools" && room != "tests" && room != "bench")
+    return "platform/" + room + "/";
+  return room + "/";
+}
+
+bool backend(std::string_view room) {
+  return room == "headless" || room == "sdl" || room == "web";
+}
+
+}  // namespace
+
+std::string roomof(const std::string& path) {
+  for (std::string_view room : {"control/", "draw/", "textscreen/"}) {
+    if (startswith(path, room)) return "program";
+  }
+  for (std::string_view room : {"apps/", "tools/", "tests/", "bench/"}) {
+    if (startswith(path, room)) return std::string(room.substr(0, room.size() - 1));
+  }
+  if (!startswith(path, "platform/")) return "";
+  const std::string rest = path.substr(std::string_view("platform/").size());
+  const std::size_t slash = rest.find('/');
+  return slash == std::string::npos ? "declarations" : rest.substr(0, slash);
+}
+
+std::optional<std::string> wrongarrow(const std::string& file, const std::string& header,
+                                      bool angled) {
+  const std::string from = roomof(file);
+  if (angled) {
+    // The display system's own headers stay in the back-end made for it; its tests and
+    // the benchmark that measures SDL's renderer beside ours use them too.
+    const bool sdl = startswith(header, "SDL") || startswith(header, "SDL2/");
+    const bool x11 = startswith(header, "X11/");
+    if (!sdl && !x11) return std::nullopt;
+    if (from == "sdl" || from == "bench" || startswith(file, "tests/sdl/")) return std::nullopt;
+    if (x11 && startswith(file, "tests/e2e/")) return std::nullopt;
+    return file + " includes <" + header + ">: only platform/sdl/ may use " + (sdl ? "SDL" : "X11");
+  }
+  const std::string to = roomof(header);
+  if (to.empty() || to == from) return std::nullopt;
+  // A back-end sees of the machine only its contract; the probe is the headless one's.
+  if (backend(from) && to == "pc") {
+    if (contract(header)) return std::nullopt;
+    if (from == "headless" && header == "platform/pc/probe.h") return std::nullopt;
+    return file + " includes " + header + ": a back-end sees only the machine's contract";
+  }
+  if (listed(from, to)) return std::nullopt;
+  return file + " includes " + header + ": " + where(from) + " may not reach " + where(to);
+}
+
+}  // namespace layering

@@ -1,0 +1,91 @@
+// The BIOS keyboard service's registers, the DOS heap's promise of a null pointer, and the
+// machine's refusal of calls made outside a run.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <limits>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/graphics.h"
+#include "platform/headless/backend.h"
+#include "platform/keyboard.h"
+#include "platform/keys/names.h"
+#include "platform/keys/scancodes.h"
+#include "platform/system.h"
+
+// Under AddressSanitizer a size no host can give is a null pointer too, as without it.
+extern "C" const char* __asan_default_options() {
+  return "allocator_may_return_null=1";
+}
+
+namespace {
+
+struct Registers {
+  int returned = 0;
+  unsigned char al = 0, ah = 0;
+};
+std::vector<Registers> seen;
+
+// Function 00h asked for through the byte view and through the word view.
+void keyboard() {
+  union REGS in {
+  }, out{};
+  in.h.ah = 0x00;
+  Registers bytes;
+  bytes.returned = int86(0x16, &in, &out);
+  bytes.al = out.h.al;
+  bytes.ah = out.h.ah;
+  seen.push_back(bytes);
+  union REGS word {};
+  word.x.ax = 0x0000;
+  Registers words;
+  words.returned = int86(0x16, &word, &word);
+  words.al = word.h.al;
+  words.ah = word.h.ah;
+  seen.push_back(words);
+}
+
+TEST(BiosKeyboard, TheKeystrokeIsInAxWhicheverViewTheCallerUses) {
+  seen.clear();
+  const keys::Keystroke r = *keys::named("r"), up = *keys::named("Up");
+  headless::Backend backend({.keys = {r, up}});
+  headless::run(backend, keyboard);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].returned, keys::scan::r << 8 | 'r');
+  EXPECT_EQ(seen[0].al, 'r');
+  EXPECT_EQ(seen[0].ah, keys::scan::r);
+  EXPECT_EQ(seen[1].returned, keys::scan::up << 8);
+  EXPECT_EQ(seen[1].al, 0);
+  EXPECT_EQ(seen[1].ah, keys::scan::up);
+}
+
+std::vector<bool> nulls;
+
+void hugeblocks() {
+  for (std::size_t size : {std::numeric_limits<std::size_t>::max(),
+                           std::numeric_limits<std::size_t>::max() / 2, std::size_t{100}}) {
+    nulls.push_back(dos::malloc(size) == nullptr);
+  }
+}
+
+TEST(DosHeap, ABlockTooBigForTheHostIsANullPointer) {
+  nulls.clear();
+  headless::Backend backend({.trace = true});
+  EXPECT_NO_THROW(headless::run(backend, hugeblocks));
+  EXPECT_EQ(nulls, (std::vector<bool>{true, true, false}));
+  const std::vector<std::string>& trace = backend.tracelines();
+  ASSERT_EQ(trace.size(), 3u);
+  EXPECT_TRUE(trace[0].ends_with(" -> null")) << trace[0];
+  EXPECT_EQ(trace[2], "malloc 100 -> buf1");  // the failed ones take no number
+}
+
+TEST(Machine, APlatformCallOutsideARunIsRefusedInEveryBuild) {
+  EXPECT_THROW(setcolor(4), std::logic_error);
+  EXPECT_THROW(dos::malloc(10), std::logic_error);
+  union REGS regs {};
+  EXPECT_THROW(int86(0x16, &regs, &regs), std::logic_error);
+}
+
+}  // namespace
