@@ -59,6 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
                 false},
         Include{"SdlToTheProbe", "platform/sdl/backend.cpp", "platform/pc/probe.h", false, false},
         Include{"BackendToBackend", "platform/web/main.cpp", "platform/sdl/argb.h", false, false},
+        Include{"MachineToStreams", "platform/pc/system.cpp", "platform/streams/oneline.h", false,
+                false},
         Include{"KeysToMachine", "platform/keys/bios.cpp", "platform/pc/machine.h", false, false},
         // The arrows of the design.
         Include{"ProgramToDeclarations", "draw/move.cpp", "platform/graphics.h", false, true},
