@@ -1,15 +1,59 @@
 // brellix: the program on a real display and keyboard, through SDL2.
 #include "control/brellix.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "platform/pc/run.h"
 #include "platform/sdl/backend.h"
+#include "platform/sdl/commandline.h"
+#include "platform/sdl/displays.h"
 #include "platform/streams/standardstreams.h"
 
-int main() {
+namespace {
+
+constexpr int cannotstart = 1;
+constexpr int badcommandline = 2;
+
+int listdisplays() {
+  std::vector<sdl::Monitor> monitors;
+  std::string reason;
+  if (!sdl::readmonitors(monitors, reason)) {
+    std::fprintf(stderr, "brellix: no display can be opened: %s\n", reason.c_str());
+    return cannotstart;
+  }
+  for (const sdl::Monitor& monitor : monitors) std::puts(sdl::describe(monitor).c_str());
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
   streams::openstandardstreams();
-  sdl::Backend backend(sdl::readsettings([](const char* name) { return std::getenv(name); }));
+  // The command line is read before anything opens: help, a version or a mistake never
+  // shows a window.
+  const sdl::Command command =
+      sdl::parsecommandline(std::vector<std::string>(argv + 1, argv + argc),
+                            [](const char* name) { return std::getenv(name); });
+  if (!command.error.empty()) {
+    std::fprintf(stderr, "brellix: %s (see --help)\n", command.error.c_str());
+    return badcommandline;
+  }
+  switch (command.action) {
+    case sdl::Command::help:
+      std::fputs(sdl::usage, stdout);
+      return 0;
+    case sdl::Command::version:
+      std::puts("brellix " BRELLIX_VERSION);
+      return 0;
+    case sdl::Command::listdisplays:
+      return listdisplays();
+    case sdl::Command::run:
+      break;
+  }
+  sdl::Backend backend(command.settings);
   const pc::Outcome outcome = pc::run(backend, brellix);
   return outcome.kind == pc::Outcome::exited ? outcome.status : 0;
 }

@@ -9,6 +9,7 @@
 #include "platform/keys/names.h"
 #include "platform/sdl/startclock.h"
 #include "platform/sdl/translate.h"
+#include "platform/sdl/video.h"
 #include "platform/sdl/window.h"
 #include "platform/vga/text.h"
 
@@ -19,30 +20,6 @@ namespace {
 // How long a printable key waits for the text the layout types for it before it takes the
 // US character of its place.
 constexpr Uint32 textwaitmillis = 50;
-
-// Starts SDL's video on a driver that shows something. When the user names none (in
-// SDL_VIDEODRIVER), SDL alone would fall back to drivers that draw into memory only; here
-// the ones that show pixels are tried in SDL's order, each where it can work: X11 and
-// Wayland when a session names its server, KMSDRM on a console.
-bool startvideo(std::string& reason) {
-  const char* chosen = SDL_getenv("SDL_VIDEODRIVER");
-  if (chosen != nullptr && *chosen != 0) {
-    if (SDL_Init(SDL_INIT_VIDEO) == 0) return true;
-    reason = SDL_GetError();
-    return false;
-  }
-  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
-    const std::string name = SDL_GetVideoDriver(i);
-    if (name == "offscreen" || name == "dummy" || name == "evdev") continue;
-    if (name == "x11" && SDL_getenv("DISPLAY") == nullptr) continue;
-    if (name == "wayland" && SDL_getenv("WAYLAND_DISPLAY") == nullptr) continue;
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, name.c_str());
-    if (SDL_Init(SDL_INIT_VIDEO) == 0) return true;
-    reason += (reason.empty() ? "" : "; ") + name + ": " + SDL_GetError();
-  }
-  if (reason.empty()) reason = "no video driver can start";
-  return false;
-}
 
 }  // namespace
 

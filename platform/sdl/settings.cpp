@@ -23,18 +23,15 @@ Settings readsettings(const std::function<const char*(const char*)>& lookup) {
   s.reportpresent = flag("BRELLIX_REPORT_PRESENT", lookup("BRELLIX_REPORT_PRESENT"), s.complaints);
   s.reportkeys = flag("BRELLIX_REPORT_KEYS", lookup("BRELLIX_REPORT_KEYS"), s.complaints);
   if (const char* value = lookup("BRELLIX_DISPLAY"); value != nullptr && *value != 0) {
-    const char* end = value + std::strlen(value);
-    int number = 0;
-    auto [stop, error] = std::from_chars(value, end, number);
-    if (error == std::errc{} && stop == end && number >= 0) {
-      s.display = number;
+    if (const std::optional<int> number = displaynumber(value)) {
+      s.display = *number;
     } else {
       s.complaints.push_back(std::string("BRELLIX_DISPLAY=") + value +
                              " is not a display number: using the primary display, 0");
     }
   }
   if (const char* value = lookup("BRELLIX_MODE"); value != nullptr && *value != 0) {
-    if (std::strcmp(value, "640x480") == 0) {
+    if (value == realmodename) {
       s.realmode = true;
     } else {
       s.complaints.push_back(std::string("BRELLIX_MODE=") + value +
@@ -42,6 +39,14 @@ Settings readsettings(const std::function<const char*(const char*)>& lookup) {
     }
   }
   return s;
+}
+
+std::optional<int> displaynumber(std::string_view text) {
+  const char* end = text.data() + text.size();
+  int number = 0;
+  auto [stop, error] = std::from_chars(text.data(), end, number);
+  if (text.empty() || error != std::errc{} || stop != end || number < 0) return std::nullopt;
+  return number;
 }
 
 }  // namespace sdl

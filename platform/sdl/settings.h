@@ -7,7 +7,9 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace sdl {
@@ -23,5 +25,11 @@ struct Settings {
 
 // `lookup` gives the value of a variable, or null when it is not set.
 Settings readsettings(const std::function<const char*(const char*)>& lookup);
+
+// A display number, from 0, written in decimal; nothing when the text is not one.
+std::optional<int> displaynumber(std::string_view text);
+
+// The one real display mode the pattern is shown in.
+inline constexpr std::string_view realmodename = "640x480";
 
 }  // namespace sdl

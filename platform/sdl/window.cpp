@@ -56,8 +56,10 @@ void Window::close() {
 bool Window::open(const Settings& settings, std::string& reason) {
   display_ = settings.display;
   if (display_ >= SDL_GetNumVideoDisplays()) {
-    std::fprintf(stderr, "brellix: there is no display %d; using the primary display, 0\n",
-                 display_);
+    std::fprintf(stderr,
+                 "brellix: there is no display %d, only 0 to %d (brellix --list-displays); "
+                 "using the primary display, 0\n",
+                 display_, SDL_GetNumVideoDisplays() - 1);
     display_ = 0;
   }
   bool real = false;

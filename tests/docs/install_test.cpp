@@ -70,10 +70,11 @@ TEST_F(Installed, BinariesRun) {
     const fs::perms perms = fs::status(at(name)).permissions();
     EXPECT_NE(perms & fs::perms::owner_exec, fs::perms::none) << name << " is not installed";
   }
-  const testsupport::Ran help =
-      testsupport::capture({at("bin/brellix-replay").string(), "--help"}, 60s);
-  EXPECT_EQ(help.status, 0) << help.err;
-  EXPECT_TRUE(help.out.starts_with("Usage: brellix-replay")) << help.out;
+  for (const std::string name : {"brellix", "brellix-replay"}) {
+    const testsupport::Ran help = testsupport::capture({at("bin/" + name).string(), "--help"}, 60s);
+    EXPECT_EQ(help.status, 0) << help.err;
+    EXPECT_TRUE(help.out.starts_with("Usage: " + name + " ")) << help.out;
+  }
 }
 
 TEST_F(Installed, ManualPagesAreTheSourcePagesCompressed) {

@@ -26,7 +26,8 @@ TEST(Version, IsTheOneTheClosingTextAnnounces) {
 }
 
 TEST(Version, IsWhatEachProgramPrints) {
-  for (const auto& [program, name] : {std::pair{BRELLIX_REPLAY, "brellix-replay"}}) {
+  for (const auto& [program, name] :
+       {std::pair{BRELLIX, "brellix"}, std::pair{BRELLIX_REPLAY, "brellix-replay"}}) {
     const testsupport::Ran ran = testsupport::capture({program, "--version"}, 60s);
     EXPECT_EQ(ran.status, 0) << name;
     EXPECT_EQ(ran.out, std::string(name) + " " + version + "\n");

@@ -1,0 +1,129 @@
+#include "platform/sdl/commandline.h"
+
+#include <algorithm>
+#include <map>
+#include <string_view>
+
+#include "platform/streams/oneline.h"
+
+namespace sdl {
+
+const char* const usage =
+    "Usage: brellix [--display N] [--window] [--mode 640x480] [--]\n"
+    "       brellix --list-displays | --help | --version\n"
+    "\n"
+    "Fills one monitor with a test pattern for adjusting the convergence of a colour\n"
+    "monitor: a 640 x 480, 16-colour cross-hatch grid with five circles, a colour bar and a\n"
+    "box with the key legend, scaled up by the largest whole number that fits.\n"
+    "\n"
+    "  --display N       the monitor to use: 0 the primary one (the default), 1 the next\n"
+    "  --window          a 640 x 480 window instead of full screen\n"
+    "  --mode 640x480    full screen in a real 640 x 480 display mode\n"
+    "  --list-displays   list the monitors (index, name, size, refresh rate, the scale the\n"
+    "                    pattern gets there) and exit\n"
+    "  -h, --help        print this and exit\n"
+    "  --version         print the version and exit\n"
+    "  --                the end of the options\n"
+    "\n"
+    "Settings: BRELLIX_DISPLAY=N, BRELLIX_WINDOW=1 and BRELLIX_MODE=640x480 do what the\n"
+    "options do, and an option wins over its variable; BRELLIX_REPORT_PRESENT=1 writes a\n"
+    "line when the first picture is on the screen; SDL_VIDEODRIVER chooses SDL's video\n"
+    "driver (kmsdrm on a console without a desktop).\n"
+    "\n"
+    "Keys: b g c r m y w the dark colours, B G C R M Y W the light ones; + and - a finer\n"
+    "and a coarser grid; * reset; F flip the colour bar; T the text page; the arrow keys\n"
+    "move the legend box; the keypad arrows, with Shift or Num Lock, move the colour bar;\n"
+    "Alt+Enter full screen or a window; Esc ends.\n"
+    "\n"
+    "Exit status: 0 after Esc, with the window closed or after Ctrl+C; 1 when it cannot\n"
+    "start, or when --list-displays finds no display; 2 for a bad command line.\n";
+
+namespace {
+
+// A name or value from the command line, on one line whatever bytes it holds.
+std::string quote(std::string_view text) {
+  return "'" + streams::oneline(text) + "'";
+}
+
+struct Option {
+  bool takesvalue;
+  const char* variable;  // the environment variable it overrides, if any
+};
+const std::map<std::string_view, Option> known{{"--display", {true, "BRELLIX_DISPLAY"}},
+                                               {"--mode", {true, "BRELLIX_MODE"}},
+                                               {"--window", {false, "BRELLIX_WINDOW"}},
+                                               {"--list-displays", {false, nullptr}}};
+
+}  // namespace
+
+Command parsecommandline(const std::vector<std::string>& arguments,
+                         const std::function<const char*(const char*)>& lookup) {
+  Command command;
+  const auto end = std::find(arguments.begin(), arguments.end(), "--");
+  auto given = [&](std::string_view word) {
+    return std::find(arguments.begin(), end, word) != end;
+  };
+  if (given("--help") || given("-h")) {
+    command.action = Command::help;
+    return command;
+  }
+  if (given("--version")) {
+    command.action = Command::version;
+    return command;
+  }
+  auto fail = [&](std::string message) {
+    command.error = std::move(message);
+    return command;
+  };
+
+  std::map<std::string, std::string> options;  // each option given, with its value
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    if (arguments[i] == "--") {
+      if (i + 1 < arguments.size()) return fail("unexpected argument " + quote(arguments[i + 1]));
+      break;
+    }
+    std::string name = arguments[i], value;
+    const std::size_t equals = name.find('=');
+    const bool inlinevalue = name.starts_with("--") && equals != std::string::npos;
+    if (inlinevalue) {
+      value = name.substr(equals + 1);
+      name.resize(equals);
+    }
+    const auto option = known.find(name);
+    if (option == known.end()) {
+      if (name.starts_with("-")) return fail("unknown option " + quote(arguments[i]));
+      return fail("unexpected argument " + quote(arguments[i]));
+    }
+    if (options.contains(name)) return fail("option " + name + " given twice");
+    if (!option->second.takesvalue) {
+      if (inlinevalue) return fail("option " + name + " takes no value");
+    } else if (!inlinevalue) {
+      if (i + 1 >= arguments.size()) return fail("option " + name + " needs a value");
+      value = arguments[++i];
+    }
+    if (name == "--display" && !displaynumber(value)) {
+      return fail("bad value " + quote(value) + " for --display (a display number from 0)");
+    }
+    if (name == "--mode" && value != realmodename) {
+      return fail("bad value " + quote(value) + " for --mode (only " + std::string(realmodename) +
+                  ")");
+    }
+    options[name] = value;
+  }
+
+  command.settings = readsettings([&](const char* variable) -> const char* {
+    for (const auto& given : options) {
+      const char* overridden = known.at(given.first).variable;
+      if (overridden != nullptr && std::string_view(overridden) == variable) return nullptr;
+    }
+    return lookup(variable);
+  });
+  if (options.contains("--display"))
+    command.settings.display = *displaynumber(options["--display"]);
+  if (options.contains("--window")) command.settings.window = true;
+  if (options.contains("--mode")) command.settings.realmode = true;
+  if (options.contains("--list-displays")) command.action = Command::listdisplays;
+  return command;
+}
+
+}  // namespace sdl

@@ -1,0 +1,28 @@
+// The command line of brellix: what to do, and the display settings, where an option wins
+// over its environment variable.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/sdl/settings.h"
+
+namespace sdl {
+
+struct Command {
+  enum Action { run, help, version, listdisplays } action = run;
+  Settings settings;  // for run and listdisplays
+  std::string error;  // one line naming the bad option or value; empty when good
+};
+
+// The arguments after the program's name; `lookup` gives the environment's variables, as
+// for readsettings. A variable that an option overrides is not read, so it draws no
+// complaint. Asking for help or the version wins over any mistake before "--".
+Command parsecommandline(const std::vector<std::string>& arguments,
+                         const std::function<const char*(const char*)>& lookup);
+
+// What --help prints.
+extern const char* const usage;
+
+}  // namespace sdl

@@ -1,0 +1,63 @@
+// The manual page of each program describes the options that its --help lists, no more and
+// no fewer; the README names every option of brellix's.
+#include "platform/headless/options.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "platform/sdl/commandline.h"
+#include "tests/docs/documents.h"
+
+namespace {
+
+struct Program {
+  const char* name;
+  const char* page;
+  const char* usage;
+};
+
+void PrintTo(const Program& program, std::ostream* os) {
+  *os << program.name;
+}
+
+class Options : public ::testing::TestWithParam<Program> {};
+
+TEST_P(Options, OfTheManualPageAreThoseHelpLists) {
+  const std::set<std::string> help = docs::usageoptions(GetParam().usage);
+  ASSERT_FALSE(help.empty()) << "--help lists no options";
+  EXPECT_EQ(docs::manualoptions(docs::readsource(GetParam().page)), help);
+}
+
+INSTANTIATE_TEST_SUITE_P(Documents, Options,
+                         ::testing::Values(Program{"brellix", "man/brellix.1", sdl::usage},
+                                           Program{"brellix_replay", "man/brellix-replay.1",
+                                                   headless::usage}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ReadmeOptions, NameEveryOptionOfBrellix) {
+  std::set<std::string> named;
+  for (const std::string& code : docs::markdowncode(docs::readsource("README.md"))) {
+    for (const std::string& word : docs::splitcommand(code)) named.insert(word);
+  }
+  for (const std::string& option : docs::usageoptions(sdl::usage)) {
+    EXPECT_TRUE(named.contains(option)) << "the README does not show " << option;
+  }
+}
+
+// Every brellix command line that the README shows is one that brellix accepts.
+TEST(ReadmeOptions, BrellixCommandLinesAreAcceptedAsWritten) {
+  int lines = 0;
+  for (const std::string& code : docs::markdowncode(docs::readsource("README.md"))) {
+    std::vector<std::string> words = docs::splitcommand(code);
+    if (words.empty() || words.front() != "brellix") continue;
+    ++lines;
+    words.erase(words.begin());
+    const sdl::Command command = sdl::parsecommandline(words, [](const char*) { return nullptr; });
+    EXPECT_EQ(command.error, "") << code;
+  }
+  EXPECT_GT(lines, 0) << "the README shows no brellix command line";
+}
+
+}  // namespace
