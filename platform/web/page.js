@@ -18,7 +18,7 @@ var Module = (function () {
     running: false,
     waiting: false,      // the program is asleep in its key read, no key queued
     presented: 0,        // pictures put on the canvas
-    keystrokes: 0,       // keystrokes the program has taken
+    keystrokes: 0,       // keystrokes the program has taken in this run
     firstframe: null,    // milliseconds from the page's start to its first picture
     exitstatus: null,    // the program's, once it has ended
     scale: 0,            // device pixels per VGA pixel, across and down
@@ -142,6 +142,7 @@ var Module = (function () {
     canvas.hidden = false;
     status.running = true;
     status.exitstatus = null;
+    status.keystrokes = 0;
     Module.ccall('brellixweb_run', 'number', [], [], { async: true }).then(finish, (error) => {
       closing.textContent += '\nThe program stopped: ' + error + '\n';
       finish(null);

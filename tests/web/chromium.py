@@ -117,14 +117,15 @@ class Browser:
     def newpage(self, width=1280, height=1024, scale=1):
         target = self.call("Target.createTarget", url="about:blank")["targetId"]
         session = self.call("Target.attachToTarget", targetId=target, flatten=True)["sessionId"]
-        return Page(self, session, width, height, scale)
+        return Page(self, target, session, width, height, scale)
 
 
 class Page:
     """One tab: its view's size and device scale, script, keys and screenshots."""
 
-    def __init__(self, browser, session, width, height, scale):
+    def __init__(self, browser, target, session, width, height, scale):
         self.browser = browser
+        self.target = target
         self.session = session
         self.call("Page.enable")
         self.call("Runtime.enable")
@@ -132,6 +133,27 @@ class Page:
 
     def call(self, method, **params):
         return self.browser.call(method, self.session, **params)
+
+    def close(self):
+        self.browser.call("Target.closeTarget", targetId=self.target)
+
+    def burst(self, commands):
+        """Sends all the commands before reading any answer, as fast as the pipe takes them."""
+        first = self.browser.nextid + 1
+        for method, params in commands:
+            self.browser.nextid += 1
+            message = {"id": self.browser.nextid, "method": method, "params": params,
+                       "sessionId": self.session}
+            self.browser.writer.write(json.dumps(message).encode() + b"\0")
+        answered = set()
+        while len(answered) < len(commands):
+            answer = self.browser._receive()
+            if "id" in answer and answer["id"] >= first:
+                if "error" in answer:
+                    raise ProtocolError("in a burst: %s" % answer["error"])
+                answered.add(answer["id"])
+            elif "method" in answer:
+                self.browser.events.append(answer)
 
     def resize(self, width, height, scale):
         self.call("Emulation.setDeviceMetricsOverride", width=width, height=height,
