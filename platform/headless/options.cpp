@@ -29,9 +29,11 @@ const char* const usage =
     "  --keys \"KEYS\"      keystrokes separated by spaces (default: none)\n"
     "  --keys-file FILE   instead of --keys, for long scripts: the keystrokes in FILE (- for\n"
     "                     standard input), separated by spaces, tabs or line ends\n"
-    "  --out DIR          where the screens go; created if missing (required)\n"
+    "  --out DIR          where the screens go; created if missing, and the screen files\n"
+    "                     (NNNN.png, .txt, .attr) of an earlier run removed (required)\n"
     "  --screens last     write only the screen of the last wait (default: all)\n"
-    "  --trace FILE       write one line per platform operation the program calls\n"
+    "  --trace FILE       write one line per platform operation the program calls (not\n"
+    "                     into one of the screen files)\n"
     "  --adapter A        detection finds vga (driver 9 mode 2), ega (3 1) or none\n"
     "                     (default: vga)\n"
     "  --fail-init CODE   entering graphics fails with the negative error code CODE\n"
@@ -45,8 +47,13 @@ const char* const usage =
     "F1 ... F10; KP0 ... KP9 KP+ KP- KP* KP/ KP. KPEnter (keypad, Num Lock on); 0xHHHH, the\n"
     "raw AX value of the BIOS keyboard service (scan code in the high byte).\n"
     "\n"
+    "Files are written whole or not at all: each under a temporary name beside it, renamed\n"
+    "into place when complete, never through a symbolic link.\n"
+    "\n"
     "Exit status: the program's own when it ends by itself; 2 for a bad command line; 3 when\n"
-    "the keys ran out while the program waited for one; 4 when a file could not be written.\n";
+    "the keys ran out while the program waited for one; 4 when a file could not be written;\n"
+    "128 + N when signal N (SIGTERM, SIGINT, SIGHUP, SIGPIPE) ended the run, after removing\n"
+    "the file being written and ending the trace with a whole line.\n";
 
 namespace {
 

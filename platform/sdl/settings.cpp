@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstring>
 
+#include "platform/streams/oneline.h"
+
 namespace sdl {
 
 namespace {
@@ -11,7 +13,8 @@ namespace {
 bool flag(const char* name, const char* value, std::vector<std::string>& complaints) {
   if (value == nullptr || *value == 0 || std::strcmp(value, "0") == 0) return false;
   if (std::strcmp(value, "1") == 0) return true;
-  complaints.push_back(std::string(name) + "=" + value + " is not understood: use 1 or 0");
+  complaints.push_back(std::string(name) + "=" + streams::oneline(value) +
+                       " is not understood: use 1 or 0");
   return false;
 }
 
@@ -26,7 +29,7 @@ Settings readsettings(const std::function<const char*(const char*)>& lookup) {
     if (const std::optional<int> number = displaynumber(value)) {
       s.display = *number;
     } else {
-      s.complaints.push_back(std::string("BRELLIX_DISPLAY=") + value +
+      s.complaints.push_back("BRELLIX_DISPLAY=" + streams::oneline(value) +
                              " is not a display number: using the primary display, 0");
     }
   }
@@ -34,7 +37,7 @@ Settings readsettings(const std::function<const char*(const char*)>& lookup) {
     if (value == realmodename) {
       s.realmode = true;
     } else {
-      s.complaints.push_back(std::string("BRELLIX_MODE=") + value +
+      s.complaints.push_back("BRELLIX_MODE=" + streams::oneline(value) +
                              " is not a mode this program shows: only 640x480");
     }
   }

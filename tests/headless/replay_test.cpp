@@ -253,6 +253,40 @@ TEST_F(Replay, AFileThatCannotBeWrittenFailsTheRun) {
   EXPECT_TRUE(oneline(trace.err)) << trace.err;
 }
 
+// Names and tokens with a line end, an escape sequence or a C1 control in them: the error
+// line stays one line, and nothing in it is a control byte.
+TEST_F(Replay, ErrorLinesShowControlBytesEscaped) {
+  std::ofstream(dir / "plain") << "not a directory";
+  const fs::path badkeys = dir / "badkeys";
+  std::ofstream(badkeys) << "R A\xc2\x9b"
+                            "B Esc";
+  struct Case {
+    std::vector<std::string> arguments;
+    int status;
+    std::string shown;  // how the culprit appears
+  };
+  const std::string out = shots.string();
+  const Case cases[] = {
+      {{"--out", out, "--keys", "R \x1b[31mX"}, 2, "'\\x1b[31mX'"},
+      {{"--out", out, "--keys-file", (dir / "no\nsuch").string()}, 2, "no\\nsuch'"},
+      {{"--out", out, "--keys-file", badkeys.string()}, 2, "'A\\xc2\\x9bB'"},
+      {{"--out", out, "--speed\r\x9b"}, 2, "'--speed\\r\\x9b'"},
+      {{"--out", (dir / "plain" / "a\nb").string(), "--keys", "Esc"}, 4, "a\\nb"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    Ran ran = run(c.arguments);
+    EXPECT_EQ(ran.status, c.status);
+    EXPECT_TRUE(oneline(ran.err)) << ran.err;
+    EXPECT_NE(ran.err.find(c.shown), std::string::npos) << ran.err;
+    for (std::size_t i = 0; i + 1 < ran.err.size(); ++i) {
+      const auto byte = static_cast<unsigned char>(ran.err[i]);
+      EXPECT_FALSE(byte < 0x20 || byte == 0x7F || (byte >= 0x80 && byte < 0xA0))
+          << "byte " << int(byte) << " at " << i << " of " << ran.err;
+    }
+  }
+}
+
 TEST_F(Replay, ExistingFilesAreOverwritten) {
   fs::create_directories(shots);
   std::ofstream(shots / "0000.png") << "stale";

@@ -55,6 +55,19 @@ TEST(Settings, BadValuesAreNamedAndIgnored) {
   EXPECT_NE(s.complaints[2].find("BRELLIX_MODE=800x600"), std::string::npos);
 }
 
+// Each complaint is one line on standard error, whatever bytes the value holds.
+TEST(Settings, ControlBytesInABadValueAreShownEscaped) {
+  const sdl::Settings s = read({{"BRELLIX_WINDOW", "1\n2"},
+                                {"BRELLIX_DISPLAY", "\x1b[31m"},
+                                {"BRELLIX_MODE", "640x480\xc2\x85"}});
+  ASSERT_EQ(s.complaints.size(), 3u);
+  EXPECT_NE(s.complaints[0].find("BRELLIX_WINDOW=1\\n2 "), std::string::npos) << s.complaints[0];
+  EXPECT_NE(s.complaints[1].find("BRELLIX_DISPLAY=\\x1b[31m "), std::string::npos)
+      << s.complaints[1];
+  EXPECT_NE(s.complaints[2].find("BRELLIX_MODE=640x480\\xc2\\x85 "), std::string::npos)
+      << s.complaints[2];
+}
+
 TEST(Settings, NegativeDisplayIsRefused) {
   const sdl::Settings s = read({{"BRELLIX_DISPLAY", "-1"}});
   EXPECT_EQ(s.display, 0);
