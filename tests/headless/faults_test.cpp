@@ -98,13 +98,10 @@ bool isscreenname(const std::string& name) {
 }
 
 std::size_t pngs(const fs::path& directory) {
-  std::size_t count = 0;
-  std::error_code error;
-  for (fs::directory_iterator entry(directory, error), end; !error && entry != end;
-       entry.increment(error)) {
-    count += isscreenname(entry->path().filename()) && entry->path().extension() == ".png";
-  }
-  return count;
+  const std::vector<std::string> names = testsupport::filenames(directory);
+  return std::count_if(names.begin(), names.end(), [](const std::string& name) {
+    return isscreenname(name) && name.ends_with(".png");
+  });
 }
 
 // A screen file as this run writes them: a PNG of a whole screen, or the text screen's

@@ -93,16 +93,6 @@ std::string failure(const std::function<void()>& write) {
   return "";
 }
 
-// The names in the directory, sorted, hidden ones (the temporary files) included.
-std::vector<std::string> names(const fs::path& directory) {
-  std::vector<std::string> found;
-  for (const auto& entry : fs::directory_iterator(directory)) {
-    found.push_back(entry.path().filename());
-  }
-  std::sort(found.begin(), found.end());
-  return found;
-}
-
 TEST(WriteFiles, FailuresAreReportedWithThePath) {
   TempDir dir;
   std::ofstream(dir / "plain") << "a file, not a directory";
@@ -138,7 +128,7 @@ TEST(WriteFiles, AFailedWriteLeavesNothingBehind) {
     });
     EXPECT_NE(message.find(name), std::string::npos) << message;
     EXPECT_NE(message.find(std::strerror(ENOSPC)), std::string::npos) << message;
-    EXPECT_EQ(names(dir.path()), std::vector<std::string>{"kept"});
+    EXPECT_EQ(testsupport::filenames(dir.path()), std::vector<std::string>{"kept"});
     EXPECT_EQ(testsupport::readfile(dir / "kept"), "an earlier version");
   }
 }
@@ -171,7 +161,7 @@ TEST(WriteFiles, ALinkIsReplacedNeverWrittenThroughAndOnlyPlainFilesAreReplaced)
     const fs::file_type before = fs::symlink_status(name).type();
 
     const std::string message = failure([&] { headless::writefile(name, "new\n"); });
-    EXPECT_EQ(names(dir.path()), std::vector<std::string>{"0000.txt"});
+    EXPECT_EQ(testsupport::filenames(dir.path()), std::vector<std::string>{"0000.txt"});
     if (c.written) {
       EXPECT_EQ(message, "");
       EXPECT_EQ(fs::symlink_status(name).type(), fs::file_type::regular);
@@ -197,7 +187,8 @@ TEST(WriteFiles, ATemporaryNameThatIsTakenIsLeftAlone) {
   std::ofstream(dir / (first + ".1")) << "someone else's";
   headless::writefile(dir / "0001.png", "picture");
   EXPECT_EQ(testsupport::readfile(dir / "0001.png"), "picture");
-  EXPECT_EQ(names(dir.path()), (std::vector<std::string>{first, first + ".1", "0001.png"}));
+  EXPECT_EQ(testsupport::filenames(dir.path()),
+            (std::vector<std::string>{first, first + ".1", "0001.png"}));
   EXPECT_FALSE(fs::exists(dir / "elsewhere"));
   EXPECT_EQ(testsupport::readfile(dir / (first + ".1")), "someone else's");
 }

@@ -25,15 +25,6 @@ namespace fs = std::filesystem;
 using testsupport::readfile;
 using testsupport::TempDir;
 
-std::vector<std::string> names(const fs::path& directory) {
-  std::vector<std::string> found;
-  for (const auto& entry : fs::directory_iterator(directory)) {
-    found.push_back(entry.path().filename());
-  }
-  std::sort(found.begin(), found.end());
-  return found;
-}
-
 // Runs `body` in a child process; its exit status, or minus the signal that killed it.
 int inchild(const std::function<int()>& body) {
   const pid_t child = fork();
@@ -57,7 +48,7 @@ TEST(TraceFile, LinesComeOutWholeAndInPlaceOnlyAtTheEnd) {
     EXPECT_FALSE(fs::exists(dir / "trace"));
     trace.finish();
   }
-  EXPECT_EQ(names(dir.path()), std::vector<std::string>{"trace"});
+  EXPECT_EQ(testsupport::filenames(dir.path()), std::vector<std::string>{"trace"});
   EXPECT_TRUE(readfile(dir / "trace") == expected);
 }
 
@@ -79,7 +70,7 @@ TEST(TraceFile, ASignalPutsTheLinesSoFarInPlaceAndRemovesTheFileInTheMaking) {
                 return 0;
               }),
               status);
-    EXPECT_EQ(names(dir.path()), std::vector<std::string>{"trace"});
+    EXPECT_EQ(testsupport::filenames(dir.path()), std::vector<std::string>{"trace"});
     EXPECT_EQ(readfile(dir / "trace"), "first\nsecond\n");
   }
 }
@@ -102,7 +93,7 @@ TEST(TraceFile, ATraceThatCannotBeWrittenIsRemoved) {
               return 0;
             }),
             4);
-  EXPECT_EQ(names(dir.path()), std::vector<std::string>{"trace"});
+  EXPECT_EQ(testsupport::filenames(dir.path()), std::vector<std::string>{"trace"});
   EXPECT_EQ(readfile(dir / "trace"), "an earlier run's trace");
 }
 
