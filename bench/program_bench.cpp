@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "draw/drawoverlays.h"
-#include "draw/move.h"
+#include "draw/moveoverlays.h"
 #include "draw/pattern.h"
 #include "platform/graphics.h"
 #include "platform/pc/machine.h"

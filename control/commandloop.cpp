@@ -5,7 +5,7 @@
 #include "control/keytable.h"
 #include "control/readkey.h"
 #include "draw/drawoverlays.h"
-#include "draw/move.h"
+#include "draw/moveoverlays.h"
 #include "draw/overlays.h"
 #include "draw/pattern.h"
 #include "platform/keyboard.h"

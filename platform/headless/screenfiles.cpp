@@ -11,7 +11,7 @@
 #include "platform/headless/png.h"
 #include "platform/streams/oneline.h"
 #include "platform/vga/cp437.h"
-#include "platform/vga/text.h"
+#include "platform/vga/textpicture.h"
 #include "platform/vga/utf8.h"
 
 namespace headless {
@@ -50,7 +50,7 @@ void removeoldscreens(const std::filesystem::path& directory) {
   }
 }
 
-std::string textcharacters(const vga::TextScreen& text) {
+std::string textcharacters(const vga::TextMode& text) {
   std::string out;
   for (int row = 0; row < vga::textrows; ++row) {
     for (int column = 0; column < vga::textcolumns; ++column) {
@@ -61,7 +61,7 @@ std::string textcharacters(const vga::TextScreen& text) {
   return out;
 }
 
-std::string textattributes(const vga::TextScreen& text) {
+std::string textattributes(const vga::TextMode& text) {
   static constexpr char hex[] = "0123456789ABCDEF";
   std::string out;
   for (int row = 0; row < vga::textrows; ++row) {

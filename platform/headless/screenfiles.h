@@ -24,10 +24,10 @@ bool isscreenfile(std::string_view name);
 void removeoldscreens(const std::filesystem::path& directory);
 
 // The characters of the cells as UTF-8: 25 lines of 80 characters, each ended by "\n".
-std::string textcharacters(const vga::TextScreen& text);
+std::string textcharacters(const vga::TextMode& text);
 // The attribute bytes of the cells: 25 lines of 160 uppercase hexadecimal digits, each
 // ended by "\n".
-std::string textattributes(const vga::TextScreen& text);
+std::string textattributes(const vga::TextMode& text);
 
 // Writes the shot's files into the directory, all of them or none; throws WriteError when
 // one can't be written.

@@ -10,7 +10,7 @@ struct Shot {
   int number = 0;         // the wait it was taken at, 0 for the first
   bool graphics = false;  // which of the two below the display showed: only that one counts
   vga::Screen screen;     // the graphics screen
-  vga::TextScreen text;   // the text mode
+  vga::TextMode text;     // the text mode
 };
 
 }  // namespace headless

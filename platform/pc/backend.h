@@ -25,7 +25,7 @@ enum class Adapter { vga, ega, none };
 struct Display {
   bool graphics = false;
   const vga::Screen* screen = nullptr;
-  const vga::TextScreen* text = nullptr;
+  const vga::TextMode* text = nullptr;
 };
 
 // Thrown by a back-end from waitkey when the run must stop where it is (the key script

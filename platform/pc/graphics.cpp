@@ -8,7 +8,7 @@
 #include "platform/pc/grapherrors.h"
 #include "platform/pc/machine.h"
 #include "platform/pc/trace.h"
-#include "platform/vga/text.h"
+#include "platform/vga/bitmaptext.h"
 
 using pc::current;
 using pc::Machine;

@@ -23,7 +23,7 @@ struct Machine {
   Probe* probe;  // null: no trace, no failures on demand
   vga::Screen screen;
   vga::Raster raster{screen};
-  vga::TextScreen text;
+  vga::TextMode text;
   bool ingraphics = false;
   bool driverregistered = false;
   int error = 0;            // what graphresult reports next

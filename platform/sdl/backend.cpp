@@ -11,7 +11,7 @@
 #include "platform/sdl/translate.h"
 #include "platform/sdl/video.h"
 #include "platform/sdl/window.h"
-#include "platform/vga/text.h"
+#include "platform/vga/textpicture.h"
 
 namespace sdl {
 

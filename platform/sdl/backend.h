@@ -1,7 +1,8 @@
 // The SDL2 back-end: the emulated VGA on a real display, the PC keyboard from SDL's key
 // events. Presenting happens only when the program waits for a key and none is queued;
-// while it waits, the back-end sleeps in SDL's event wait, woken only by events (and, on
-// the text mode, by the cursor's blink). SDL itself stays inside platform/sdl/.
+// while it waits, the back-end sleeps in SDL's event wait, with a time limit only for the
+// text mode's next blink and for a key press still waiting for its text. SDL itself stays
+// inside platform/sdl/.
 #pragma once
 
 #include <memory>

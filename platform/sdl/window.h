@@ -10,7 +10,7 @@
 
 #include "platform/pc/backend.h"
 #include "platform/sdl/settings.h"
-#include "platform/vga/text.h"
+#include "platform/vga/textpicture.h"
 
 namespace sdl {
 

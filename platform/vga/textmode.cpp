@@ -6,7 +6,7 @@ namespace {
 
 constexpr char linefeed = '\n', carriagereturn = '\r', bell = '\a', backspace = '\b';
 
-void scrollup(TextScreen& text) {
+void scrollup(TextMode& text) {
   for (int row = 1; row < textrows; ++row)
     for (int column = 0; column < textcolumns; ++column)
       text.at(row - 1, column) = text.at(row, column);
@@ -14,7 +14,7 @@ void scrollup(TextScreen& text) {
     text.at(textrows - 1, column) = Cell{' ', text.attribute};
 }
 
-void nextrow(TextScreen& text) {
+void nextrow(TextMode& text) {
   if (text.cursorrow == textrows - 1)
     scrollup(text);
   else
@@ -23,15 +23,15 @@ void nextrow(TextScreen& text) {
 
 }  // namespace
 
-void resettext(TextScreen& text) {
-  text = TextScreen{};
+void resettext(TextMode& text) {
+  text = TextMode{};
 }
 
 // As the PC console writes: the cursor never rests past the last column; writing the last
 // cell of a row moves it to the start of the next, scrolling when that was the bottom row.
 // Of the other control bytes, the bell sounds (here: nothing happens) and backspace steps
 // back one column within the row, erasing nothing; the rest show as their pictures.
-void writetext(TextScreen& text, const char* bytes) {
+void writetext(TextMode& text, const char* bytes) {
   for (; *bytes; ++bytes) {
     switch (*bytes) {
       case linefeed:

@@ -15,7 +15,7 @@ struct Cell {
   std::uint8_t attribute = 7;
 };
 
-struct TextScreen {
+struct TextMode {
   std::array<Cell, textcolumns * textrows> cells{};
   int cursorrow = 0, cursorcolumn = 0;
   std::uint8_t attribute = 7;  // what the console writes with
@@ -25,9 +25,9 @@ struct TextScreen {
 };
 
 // Entering the mode: every cell a space in attribute 7, the cursor top-left.
-void resettext(TextScreen& text);
+void resettext(TextMode& text);
 // Writes bytes at the cursor with the current attribute: '\n' one row down in the same
 // column, '\r' to column 0, wrapping after column 80 and scrolling up after row 25.
-void writetext(TextScreen& text, const char* bytes);
+void writetext(TextMode& text, const char* bytes);
 
 }  // namespace vga

@@ -11,7 +11,7 @@
 
 #include "platform/pc/backend.h"
 #include "platform/vga/screen.h"
-#include "platform/vga/text.h"
+#include "platform/vga/textpicture.h"
 #include "platform/web/page.h"
 
 namespace web {

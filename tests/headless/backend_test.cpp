@@ -36,7 +36,7 @@ struct Seen {
   std::vector<bool> nulls;
   std::vector<int> keys;
   std::unique_ptr<vga::Screen> screen = std::make_unique<vga::Screen>();
-  std::unique_ptr<vga::TextScreen> text = std::make_unique<vga::TextScreen>();
+  std::unique_ptr<vga::TextMode> text = std::make_unique<vga::TextMode>();
 };
 Seen* seen = nullptr;
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/vga/cp437.h"
-#include "platform/vga/text.h"
+#include "platform/vga/textpicture.h"
 #include "tests/support/pngread.h"
 #include "tests/support/readfile.h"
 #include "tests/support/tempdir.h"
@@ -57,8 +57,8 @@ std::vector<char32_t> codepoints(const std::string& utf8) {
 }
 
 // A text screen with a character of each kind in the corners and an attribute per row.
-vga::TextScreen sample() {
-  vga::TextScreen text;
+vga::TextMode sample() {
+  vga::TextMode text;
   vga::resettext(text);
   text.at(0, 0) = {'A', 0x1E};
   text.at(0, 1) = {0xC4, 0x07};   // a box-drawing line
@@ -77,7 +77,7 @@ TEST(ScreenFiles, NamesHaveFourDigitsAtLeast) {
 }
 
 TEST(ScreenFiles, CharactersAre25LinesOf80InUtf8) {
-  vga::TextScreen text = sample();
+  vga::TextMode text = sample();
   auto rows = lines(headless::textcharacters(text));
   ASSERT_EQ(rows.size(), 25u);
   for (const std::string& row : rows) EXPECT_EQ(characters(row), 80u) << row;

@@ -39,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(
     Rules, Arrow,
     ::testing::Values(
         // The four kinds of wrong arrow.
-        Include{"ProgramToMachine", "draw/move.cpp", "platform/pc/machine.h", false, false},
+        Include{"ProgramToMachine", "draw/moveoverlays.cpp", "platform/pc/machine.h", false, false},
         Include{"ProgramToDevice", "draw/pattern.cpp", "platform/vga/raster.h", false, false},
         Include{"ProgramToBackend", "control/brellix.cpp", "platform/sdl/backend.h", false, false},
         Include{"ProgramToKeys", "control/commandloop.cpp", "platform/keys/names.h", false, false},
@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
         // More that must not be.
         Include{"DeviceToMachine", "platform/vga/raster.cpp", "platform/pc/machine.h", false,
                 false},
-        Include{"DeviceToDeclarations", "platform/vga/text.cpp", "platform/graphics.h", false,
+        Include{"DeviceToDeclarations", "platform/vga/bitmaptext.cpp", "platform/graphics.h", false,
                 false},
         Include{"BackendToMachineState", "platform/sdl/window.cpp", "platform/pc/machine.h", false,
                 false},
@@ -63,8 +63,9 @@ INSTANTIATE_TEST_SUITE_P(
                 false},
         Include{"KeysToMachine", "platform/keys/bios.cpp", "platform/pc/machine.h", false, false},
         // The arrows of the design.
-        Include{"ProgramToDeclarations", "draw/move.cpp", "platform/graphics.h", false, true},
-        Include{"ProgramWithin", "control/commandloop.cpp", "draw/move.h", false, true},
+        Include{"ProgramToDeclarations", "draw/moveoverlays.cpp", "platform/graphics.h", false,
+                true},
+        Include{"ProgramWithin", "control/commandloop.cpp", "draw/moveoverlays.h", false, true},
         Include{"DeclarationsToScanCodes", "platform/keyboard.h", "platform/keys/scancodes.h",
                 false, true},
         Include{"MachineToDevices", "platform/pc/graphics.cpp", "platform/vga/raster.h", false,

@@ -9,7 +9,7 @@
 namespace programtest {
 namespace {
 
-std::string row(const vga::TextScreen& text, int r) {
+std::string row(const vga::TextMode& text, int r) {
   std::string s;
   for (int c = 0; c < vga::textcolumns; ++c) s += static_cast<char>(text.at(r, c).character);
   return s;
@@ -32,7 +32,7 @@ TEST(TextScreen, ThePageFillsTheScreenInThePatternColour) {
     Record r = run({ch(c.key), ch('T'), ch('x'), esc});
     ASSERT_EQ(r.shown.size(), 4u);
     ASSERT_FALSE(r.shown[2].graphics);
-    const vga::TextScreen& text = r.shown[2].text;
+    const vga::TextMode& text = r.shown[2].text;
     for (int k = 0; k < 24; ++k) {
       const std::string line = row(text, k);
       EXPECT_EQ(visiblelength(line), lengths[k]) << "row " << k << ": " << line;

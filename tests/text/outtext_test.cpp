@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/vga/bitmaptext.h"
 #include "platform/vga/fonts.h"
 #include "platform/vga/raster.h"
-#include "platform/vga/text.h"
 
 namespace {
 

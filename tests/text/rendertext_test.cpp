@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/vga/fonts.h"
-#include "platform/vga/text.h"
+#include "platform/vga/textpicture.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ class RenderTextTest : public testing::Test {
       }
   }
 
-  vga::TextScreen text;
+  vga::TextMode text;
   std::unique_ptr<vga::TextPicture> picture = std::make_unique<vga::TextPicture>();
 };
 

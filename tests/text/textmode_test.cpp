@@ -11,14 +11,14 @@ namespace {
 using vga::textcolumns;
 using vga::textrows;
 
-std::string rowtext(const vga::TextScreen& text, int row) {
+std::string rowtext(const vga::TextMode& text, int row) {
   std::string line;
   for (int column = 0; column < textcolumns; ++column) line += text.at(row, column).character;
   return line.substr(0, line.find_last_not_of(' ') + 1);
 }
 
 TEST(TextModeTest, ResetBlanksEveryCellAndHomesTheCursor) {
-  vga::TextScreen text;
+  vga::TextMode text;
   text.attribute = 0x1E;
   text.cursorrow = 12;
   text.cursorcolumn = 40;
@@ -70,7 +70,7 @@ const Write writes[] = {
 
 TEST(TextModeTest, WritesAtTheCursor) {
   for (const Write& w : writes) {
-    vga::TextScreen text;
+    vga::TextMode text;
     text.cursorrow = w.row;
     text.cursorcolumn = w.column;
     text.attribute = 0x1E;
@@ -103,7 +103,7 @@ TEST(TextModeTest, LeavingTheBottomRowScrollsUpOneRow) {
       {"by filling the last row", 6, std::string(74, '-'), 0, "bottom" + std::string(74, '-'), ""},
   };
   for (const Scroll& s : scrolls) {
-    vga::TextScreen text;
+    vga::TextMode text;
     for (int row = 0; row < textrows; ++row)
       text.at(row, 0) = {static_cast<std::uint8_t>('A' + row), 0x07};
     text.cursorrow = textrows - 1;
@@ -128,7 +128,7 @@ TEST(TextModeTest, LeavingTheBottomRowScrollsUpOneRow) {
 
 // 24 lines ending "\n\r" and a last one of 79 characters fill the screen without scrolling.
 TEST(TextModeTest, AFullPageFillsTheScreenExactly) {
-  vga::TextScreen text;
+  vga::TextMode text;
   std::vector<std::string> lines;
   for (int row = 0; row < textrows - 1; ++row) {
     lines.push_back(std::string(1, static_cast<char>('A' + row)) + std::string(78, '.'));

@@ -1,4 +1,4 @@
-#include "draw/move.h"
+#include "draw/moveoverlays.h"
 
 #include <cstdint>
 
@@ -15,7 +15,7 @@ struct Overlay {
   int width, height, maxx, maxy;
 };
 
-Overlay bar() {
+Overlay colourbar() {
   Overlays& o = overlays;
   // Right edge at most 638, bottom at most 479.
   return {o.barx, o.bary, o.barbg, o.barimg, barwidth, barheight, 224, 449};
@@ -48,9 +48,9 @@ void move(Overlay moved, Overlay other, int dx, int dy) {
 }  // namespace
 
 void movebar(int dx, int dy) {
-  move(bar(), textbox(), dx, dy);
+  move(colourbar(), textbox(), dx, dy);
 }
 
 void movetext(int dx, int dy) {
-  move(textbox(), bar(), dx, dy);
+  move(textbox(), colourbar(), dx, dy);
 }

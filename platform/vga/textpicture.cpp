@@ -1,14 +1,8 @@
-#include "platform/vga/text.h"
+#include "platform/vga/textpicture.h"
 
 #include "platform/vga/fonts.h"
 
 namespace vga {
-
-void outtextxy(Raster& raster, int x, int y, const char* text) {
-  const int colour = raster.pen.colour;
-  for (int cell = 0; text[cell]; ++cell)
-    raster.glyph(x + 8 * cell, y, font8x8[static_cast<std::uint8_t>(text[cell])], colour);
-}
 
 namespace {
 
@@ -33,7 +27,7 @@ std::uint32_t nextblink(std::uint32_t millis) {
   return static_cast<std::uint32_t>((frame * 1000 + framespersecond - 1) / framespersecond);
 }
 
-void rendertext(const TextScreen& text, std::uint32_t millis, TextPicture& picture) {
+void rendertext(const TextMode& text, std::uint32_t millis, TextPicture& picture) {
   const bool blinkon = onphase(millis, blinkframes);
   for (int row = 0; row < textrows; ++row) {
     for (int column = 0; column < textcolumns; ++column) {
