@@ -46,50 +46,119 @@ Box normalised(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
 }
 
 constexpr Box wholescreen{0, 0, screenwidth - 1, screenheight - 1};
-constexpr std::size_t narrow = 4;  // boxes up to this wide are filled without memset
 
-// Writes the held-back vertical lines: each row of their extent once, the covered columns
-// blended in as 8-byte words (plain C++, so every target the raster is built for gets it).
-void writecolumns(Screen& screen, Raster::Columns& columns) {
-  if (!columns.any) return;
-  columns.any = false;
-  const auto left = static_cast<std::size_t>(columns.left);
-  const auto width = static_cast<std::size_t>(columns.right - columns.left + 1);
-  std::uint8_t* row = &screen.pixels[static_cast<std::size_t>(columns.top) * screenwidth + left];
-  const std::uint8_t* const end = row + std::size_t(columns.bottom - columns.top + 1) * screenwidth;
-  const std::uint8_t* lit = &columns.lit[left];
-  if (std::all_of(lit, lit + width, [](std::uint8_t m) { return m != 0; })) {
-    if (width == screenwidth) {  // whole rows lie end to end
-      std::memset(row, columns.colour, static_cast<std::size_t>(end - row));
-    } else {
-      for (; row < end; row += screenwidth) std::memset(row, columns.colour, width);
+// The held-back vertical lines on one row: the covered columns blended in as 8-byte words
+// (plain C++, so every target the raster is built for gets it).
+void blendcolumns(std::uint8_t* row, const Raster::Held& held) {
+  constexpr std::size_t word = sizeof(std::uint64_t);
+  const auto left = static_cast<std::size_t>(held.columnleft);
+  const auto width = static_cast<std::size_t>(held.columnright - held.columnleft + 1);
+  const std::uint8_t* lit = &held.columns[left];
+  row += left;
+  const std::uint64_t colour = 0x0101010101010101u * held.colour;
+  std::size_t x = 0;
+  for (; x + word <= width; x += word) {
+    std::uint64_t mask, pixels;
+    std::memcpy(&mask, lit + x, word);
+    std::memcpy(&pixels, row + x, word);
+    pixels = (pixels & ~mask) | (colour & mask);
+    std::memcpy(row + x, &pixels, word);
+  }
+  for (; x < width; ++x)
+    if (lit[x]) row[x] = held.colour;
+}
+
+// How the held-back lines cover rows: `solidcolumns` when the vertical lines leave no
+// column of their extent out, `wholecolumns` when they also reach both edges, `wholerows`
+// when the horizontal lines run from edge to edge.
+struct Cover {
+  bool solidcolumns, wholecolumns, wholerows;
+};
+
+Cover coverof(const Raster::Held& held) {
+  const bool solid = held.down && std::all_of(held.columns.begin() + held.columnleft,
+                                              held.columns.begin() + held.columnright + 1,
+                                              [](std::uint8_t m) { return m != 0; });
+  return {solid, solid && held.columnleft == 0 && held.columnright == screenwidth - 1,
+          held.across && held.rowleft == 0 && held.rowright == screenwidth - 1};
+}
+
+// Whether row y is covered from edge to edge.
+bool whole(const Raster::Held& held, const Cover& cover, int y) {
+  return (cover.wholerows && held.rows[static_cast<std::size_t>(y)]) ||
+         (cover.wholecolumns && y >= held.columntop && y <= held.columnbottom);
+}
+
+// Whether the held-back lines cover every pixel of the screen.
+bool wholescreencovered(const Raster::Held& held) {
+  if (!held.any) return false;
+  const Cover cover = coverof(held);
+  for (int y = 0; y < screenheight; ++y)
+    if (!whole(held, cover, y)) return false;
+  return true;
+}
+
+// Writes the held-back lines with every row of the screen they touch written once: a row
+// that a horizontal line covers is one span (and the vertical lines' pixels outside it are
+// blended in), any other row of the vertical lines' extent gets just their columns. Runs of
+// rows covered from edge to edge are one block.
+void write(Screen& screen, Raster::Held& held) {
+  // A clear still to be done comes first, unless the lines cover all of it (the finest
+  // grid does).
+  if (held.clearing) {
+    held.clearing = false;
+    if (!wholescreencovered(held)) screen.pixels.fill(background);
+  }
+  if (!held.any) return;
+  const int top =
+      std::min(held.down ? held.columntop : screenheight, held.across ? held.rowtop : screenheight);
+  const int bottom =
+      std::max(held.down ? held.columnbottom : -1, held.across ? held.rowbottom : -1);
+  const Cover cover = coverof(held);
+  int run = -1;  // the first of the rows covered whole that are not written yet
+  auto endrun = [&](int y) {
+    if (run < 0) return;
+    std::memset(&screen.pixels[static_cast<std::size_t>(run) * screenwidth], held.colour,
+                static_cast<std::size_t>(y - run) * screenwidth);
+    run = -1;
+  };
+  for (int y = top; y <= bottom; ++y) {
+    const bool inrows = held.across && held.rows[static_cast<std::size_t>(y)];
+    const bool incolumns = held.down && y >= held.columntop && y <= held.columnbottom;
+    if (whole(held, cover, y)) {
+      if (run < 0) run = y;
+      continue;
     }
-  } else {
-    constexpr std::size_t word = sizeof(std::uint64_t);
-    const std::uint64_t colour = 0x0101010101010101u * columns.colour;
-    for (; row < end; row += screenwidth) {
-      std::size_t x = 0;
-      for (; x + word <= width; x += word) {
-        std::uint64_t mask, pixels;
-        std::memcpy(&mask, lit + x, word);
-        std::memcpy(&pixels, row + x, word);
-        pixels = (pixels & ~mask) | (colour & mask);
-        std::memcpy(row + x, &pixels, word);
-      }
-      for (; x < width; ++x)
-        if (lit[x]) row[x] = columns.colour;
+    endrun(y);
+    std::uint8_t* row = &screen.pixels[static_cast<std::size_t>(y) * screenwidth];
+    if (inrows)
+      std::memset(row + held.rowleft, held.colour,
+                  static_cast<std::size_t>(held.rowright - held.rowleft + 1));
+    if (!incolumns) continue;
+    if (cover.solidcolumns) {
+      std::memset(row + held.columnleft, held.colour,
+                  static_cast<std::size_t>(held.columnright - held.columnleft + 1));
+    } else {
+      blendcolumns(row, held);
     }
   }
-  std::fill(columns.lit.begin() + columns.left, columns.lit.begin() + columns.right + 1, 0);
+  endrun(bottom + 1);
+  // Forgotten, with the marks clear for the next ones.
+  if (held.down)
+    std::fill(held.columns.begin() + held.columnleft, held.columns.begin() + held.columnright + 1,
+              0);
+  if (held.across)
+    std::fill(held.rows.begin() + held.rowtop, held.rows.begin() + held.rowbottom + 1, 0);
+  held.any = held.down = held.across = false;
 }
 
 // Where a drawing call may put pixels, and in which colour: screen coordinates throughout.
-// Lines hand their vertical parts to `columns`, when given, to be written row by row later.
+// Straight lines go to `held`, when given, to be written together later.
 struct Canvas {
   Screen& screen;
   Box area;  // always inside the screen
   std::uint8_t colour;
-  Raster::Columns* columns = nullptr;
+  Raster::Held* held = nullptr;
 
   void dot(int64_t x, int64_t y) const {
     if (x < area.left || x > area.right || y < area.top || y > area.bottom) return;
@@ -102,47 +171,99 @@ struct Canvas {
     auto width = static_cast<std::size_t>(b.right - b.left + 1);
     std::uint8_t* row = &screen.pixels[static_cast<std::size_t>(b.top * screenwidth + b.left)];
     std::uint8_t* end = row + (b.bottom - b.top + 1) * screenwidth;
-    if (width <= narrow) {  // short spans: plain stores beat a call per row
-      for (; row < end; row += screenwidth) {
-        row[0] = colour;
-        if (width > 1) row[1] = colour;
-        if (width > 2) row[2] = colour;
-        if (width > 3) row[3] = colour;
-      }
-      return;
-    }
-    if (width == screenwidth) {
+    if (width == screenwidth) {  // whole rows lie end to end
       std::memset(row, colour, static_cast<std::size_t>(end - row));
       return;
     }
-    for (; row < end; row += screenwidth) std::memset(row, colour, width);
+    for (; row < end; row += screenwidth) span(row, width);
   }
 
-  // A vertical line's box (at most a few pixels wide): held back with the lines before it
-  // when it has their colour, top and bottom, else those are written first.
-  void column(const Box& box) const {
+  // One row of `width` pixels. Short ones, the sides of circles and swatches, are a few
+  // overlapping word stores rather than a call.
+  void span(std::uint8_t* row, std::size_t width) const {
+    if (width > 32) {
+      std::memset(row, colour, width);
+      return;
+    }
+    const std::uint64_t eight = 0x0101010101010101u * colour;
+    const auto four = static_cast<std::uint32_t>(eight);
+    if (width >= 8) {
+      for (std::size_t x = 0; x + 8 < width; x += 8) std::memcpy(row + x, &eight, 8);
+      std::memcpy(row + width - 8, &eight, 8);
+    } else if (width >= 4) {
+      std::memcpy(row, &four, 4);
+      std::memcpy(row + width - 4, &four, 4);
+    } else {
+      row[0] = colour;
+      row[width - 1] = colour;
+      row[width / 2] = colour;
+    }
+  }
+
+  // A straight line's box, vertical or horizontal: held back with the lines before it when
+  // it has their colour and, if the same kind is held, runs between the same two rows or
+  // columns; else those are written first.
+  void straight(const Box& box, bool down) const {
     Box b = intersect(box, area);
     if (b.empty()) return;
-    if (columns == nullptr) {
+    if (held == nullptr) {
       fill(b);
       return;
     }
-    Raster::Columns& c = *columns;
-    if (c.any && (c.colour != colour || c.top != b.top || c.bottom != b.bottom))
-      writecolumns(screen, c);
-    if (!c.any) {
-      c.any = true;
-      c.colour = colour;
-      c.top = static_cast<int>(b.top);
-      c.bottom = static_cast<int>(b.bottom);
-      c.left = static_cast<int>(b.left);
-      c.right = static_cast<int>(b.right);
+    Raster::Held& h = *held;
+    const int left = static_cast<int>(b.left), right = static_cast<int>(b.right);
+    const int top = static_cast<int>(b.top), bottom = static_cast<int>(b.bottom);
+    if (h.any &&
+        (h.colour != colour || (down ? h.down && (h.columntop != top || h.columnbottom != bottom)
+                                     : h.across && (h.rowleft != left || h.rowright != right))))
+      write(screen, h);
+    h.any = true;
+    h.colour = colour;
+    if (down) {
+      if (!h.down) {
+        h.down = true;
+        h.columntop = top;
+        h.columnbottom = bottom;
+        h.columnleft = left;
+        h.columnright = right;
+      }
+      h.columnleft = std::min(h.columnleft, left);
+      h.columnright = std::max(h.columnright, right);
+      for (int x = left; x <= right; ++x) h.columns[static_cast<std::size_t>(x)] = 0xFF;
+    } else {
+      if (!h.across) {
+        h.across = true;
+        h.rowleft = left;
+        h.rowright = right;
+        h.rowtop = top;
+        h.rowbottom = bottom;
+      }
+      h.rowtop = std::min(h.rowtop, top);
+      h.rowbottom = std::max(h.rowbottom, bottom);
+      for (int y = top; y <= bottom; ++y) h.rows[static_cast<std::size_t>(y)] = 0xFF;
     }
-    c.left = std::min(c.left, static_cast<int>(b.left));
-    c.right = std::max(c.right, static_cast<int>(b.right));
-    for (int64_t x = b.left; x <= b.right; ++x) c.lit[static_cast<std::size_t>(x)] = 0xFF;
   }
 };
+
+// The box a straight line covers (thin, or by the thick-line rule), and whether it runs
+// down the screen (a thick point runs across).
+struct Straight {
+  Box box;
+  bool down;
+};
+
+Straight straightline(bool thick, int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
+  Box b = normalised(x1, y1, x2, y2);
+  const bool down = x1 == x2 && (y1 != y2 || !thick);
+  if (thick && down) {
+    --b.left;
+    ++b.right;
+  } else if (thick) {
+    --b.top;
+    ++b.bottom;
+  }
+  return {b, down};
+}
 
 // One pixel for every step along the major axis, walked from the end with the smaller
 // coordinate on that axis, so a reversed line lands on the same pixels. The minor offset at step i
@@ -175,12 +296,9 @@ void bresenham(int64_t major1, int64_t minor1, int64_t major2, int64_t minor2, i
 }
 
 void thinline(const Canvas& c, int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
-  if (x1 == x2) {
-    c.column(normalised(x1, y1, x2, y2));
-    return;
-  }
-  if (y1 == y2) {
-    c.fill(normalised(x1, y1, x2, y2));
+  if (x1 == x2 || y1 == y2) {
+    const Straight s = straightline(false, x1, y1, x2, y2);
+    c.straight(s.box, s.down);
     return;
   }
   int64_t dx = x2 > x1 ? x2 - x1 : x1 - x2;
@@ -202,16 +320,8 @@ void thickline(const Canvas& c, int64_t x1, int64_t y1, int64_t x2, int64_t y2) 
   int64_t dy = y2 > y1 ? y2 - y1 : y1 - y2;
   bool across = dx >= dy;
   if (x1 == x2 || y1 == y2) {  // one filled block instead of three strided passes
-    Box b = normalised(x1, y1, x2, y2);
-    if (across) {
-      --b.top;
-      ++b.bottom;
-      c.fill(b);
-    } else {
-      --b.left;
-      ++b.right;
-      c.column(b);
-    }
+    const Straight s = straightline(true, x1, y1, x2, y2);
+    c.straight(s.box, s.down);
     return;
   }
   for (int64_t k = -1; k <= 1; ++k) {
@@ -287,11 +397,12 @@ void outline(const Canvas& c, int64_t cx, int64_t cy, int64_t r) {
 
 // Keeps `s` the largest value with s * s <= n as n changes a little from row to row: a
 // few steps up or down, or a fresh root when n has moved far.
-int64_t followfloor(int64_t s, wide n) {
+template <class Number>
+int64_t followfloor(int64_t s, Number n) {
   for (int tries = 0; tries < 4; ++tries) {
-    if (wide{s} * s > n) {
+    if (Number{s} * s > n) {
       --s;
-    } else if (wide{s + 1} * (s + 1) <= n) {
+    } else if (Number{s + 1} * (s + 1) <= n) {
       ++s;
     } else {
       return s;
@@ -302,43 +413,50 @@ int64_t followfloor(int64_t s, wide n) {
 
 // Every pixel whose distance from the centre rounds to r - 1, r or r + 1, row by row: this
 // is the thick circle, the three 1-pixel circles of radius r - 1, r and r + 1 (each lies
-// wholly inside it) with the diagonal holes between them filled. Each row's two spans
-// follow from the row before with integer steps.
+// wholly inside it) with the diagonal holes between them filled. The rows d above and d
+// below the centre have the same spans; going outwards, each d's spans follow from the last
+// with integer steps, in `Number`, wide enough for (2r + 3)^2.
+template <class Number>
 void ring(const Canvas& c, int64_t cx, int64_t cy, int64_t r) {
-  wide outer = wide{2 * r + 3} * (2 * r + 3);               // (2 * distance)^2 must stay below this
-  wide inner = r >= 2 ? wide{2 * r - 3} * (2 * r - 3) : 0;  // ... and reach at least this
-  int64_t top = std::max(c.area.top, cy - r - 1), bottom = std::min(c.area.bottom, cy + r + 1);
-  int64_t far = 0, near = 0;  // the last rows' roots, where the next ones start looking
-  for (int64_t y = top; y <= bottom; ++y) {
-    wide dy2 = wide{4} * (y - cy) * (y - cy);
-    if (dy2 >= outer) continue;
+  const Number outer = Number{2 * r + 3} * (2 * r + 3);  // (2 * distance)^2 stays below this
+  const Number inner = r >= 2 ? Number{2 * r - 3} * (2 * r - 3) : 0;  // ... and reaches this
+  const int64_t top = std::max(c.area.top, cy - r - 1);
+  const int64_t bottom = std::min(c.area.bottom, cy + r + 1);
+  if (top > bottom) return;
+  const int64_t nearest = cy < top ? top - cy : cy > bottom ? cy - bottom : 0;
+  const int64_t farthest = std::max(cy - top, bottom - cy);
+  int64_t far = 0, near = 0;  // the last roots, where the next ones start looking
+  for (int64_t d = nearest; d <= farthest; ++d) {
+    const Number dy2 = Number{4} * d * d;
+    if (dy2 >= outer) break;
     far = followfloor(far, (outer - dy2 - 1) / 4);
-    int64_t nearest = 0;  // the smallest |x - cx| in the ring on this row
+    int64_t gap = 0;  // the smallest |x - cx| in the ring on these rows
     if (inner > dy2) {
       // The smallest s with s * s >= m is one more than the largest with s * s <= m - 1.
       near = followfloor(near, (inner - dy2 + 3) / 4 - 1);
-      nearest = near + 1;
+      gap = near + 1;
     }
-    if (nearest > far) continue;
-    if (nearest == 0) {
-      c.fill({cx - far, y, cx + far, y});
-    } else {
-      c.fill({cx - far, y, cx - nearest, y});
-      c.fill({cx + nearest, y, cx + far, y});
+    if (gap > far) continue;
+    for (const int64_t y : {cy - d, cy + d}) {
+      if (y < top || y > bottom || (d == 0 && y != cy - d)) continue;
+      if (gap == 0) {
+        c.fill({cx - far, y, cx + far, y});
+      } else {
+        c.fill({cx - far, y, cx - gap, y});
+        c.fill({cx + gap, y, cx + far, y});
+      }
     }
   }
 }
 
-Canvas canvasfor(Screen& screen, const Pen& pen, int colour, Raster::Columns* columns = nullptr) {
+// Up to this radius the ring's squares fit in 64 bits (rows never lie further from the
+// centre than r + 1).
+constexpr int64_t ringin64bits = int64_t{1} << 28;
+
+Canvas canvasfor(Screen& screen, const Pen& pen, int colour, Raster::Held* held = nullptr) {
   const Viewport& v = pen.viewport;
   Box area = v.clip ? intersect(wholescreen, {v.left, v.top, v.right, v.bottom}) : wholescreen;
-  return {screen, area, static_cast<std::uint8_t>(colour & 15), columns};
-}
-
-// Whether a line's pixels form one vertical box: thin and upright, or thick and running
-// further down than across (a thick point runs across).
-bool upright(bool thick, int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
-  return x1 == x2 && (!thick || y1 != y2);
+  return {screen, area, static_cast<std::uint8_t>(colour & 15), held};
 }
 
 struct Origin {
@@ -366,15 +484,13 @@ void Raster::reset() {
 }
 
 void Raster::flush() const {
-  writecolumns(screen_, columns_);
+  write(screen_, held_);
 }
 
+// Held back like the lines: whatever comes next writes it out first.
 void Raster::cleardevice() {
-  if (columns_.any) {  // about to be covered: dropped, not written
-    std::fill(columns_.lit.begin() + columns_.left, columns_.lit.begin() + columns_.right + 1, 0);
-    columns_.any = false;
-  }
-  screen_.pixels.fill(background);
+  held_ = {};  // about to be covered: not written at all
+  held_.clearing = true;
 }
 
 void Raster::clearviewport() {
@@ -386,10 +502,13 @@ void Raster::clearviewport() {
 void Raster::line(int x1, int y1, int x2, int y2) {
   Origin o = originof(pen);
   const bool thick = pen.thickness == thickwidth;
-  const bool held = upright(thick, x1, y1, x2, y2);
-  if (!held) flush();
-  penline(canvasfor(screen_, pen, pen.colour, held ? &columns_ : nullptr), thick, o.x + x1,
-          o.y + y1, o.x + x2, o.y + y2);
+  if (x1 == x2 || y1 == y2) {
+    const Straight s = straightline(thick, o.x + x1, o.y + y1, o.x + x2, o.y + y2);
+    canvasfor(screen_, pen, pen.colour, &held_).straight(s.box, s.down);
+    return;
+  }
+  flush();
+  penline(canvasfor(screen_, pen, pen.colour), thick, o.x + x1, o.y + y1, o.x + x2, o.y + y2);
 }
 
 void Raster::circle(int x, int y, int radius) {
@@ -402,7 +521,11 @@ void Raster::circle(int x, int y, int radius) {
     outline(c, cx, cy, radius);
     return;
   }
-  ring(c, cx, cy, radius);
+  if (radius <= ringin64bits) {
+    ring<int64_t>(c, cx, cy, radius);
+  } else {
+    ring<wide>(c, cx, cy, radius);
+  }
 }
 
 void Raster::bar(int left, int top, int right, int bottom) {
@@ -413,19 +536,16 @@ void Raster::bar(int left, int top, int right, int bottom) {
       .fill(normalised(o.x + left, o.y + top, o.x + right, o.y + bottom));
 }
 
-// The sides are held back with the vertical lines when they are upright; all four are in
-// one colour, so the order in which their pixels land does not show.
+// Four straight lines of one colour, held back like any others.
 void Raster::rectangle(int left, int top, int right, int bottom) {
-  flush();
   Origin o = originof(pen);
-  Canvas c = canvasfor(screen_, pen, pen.colour);
+  Canvas c = canvasfor(screen_, pen, pen.colour, &held_);
   bool thick = pen.thickness == thickwidth;
   int64_t l = o.x + left, t = o.y + top, r = o.x + right, b = o.y + bottom;
   penline(c, thick, l, t, r, t);
   penline(c, thick, l, b, r, b);
-  Canvas sides = upright(thick, l, t, l, b) ? canvasfor(screen_, pen, pen.colour, &columns_) : c;
-  penline(sides, thick, l, t, l, b);
-  penline(sides, thick, r, t, r, b);
+  penline(c, thick, l, t, l, b);
+  penline(c, thick, r, t, r, b);
 }
 
 std::uint16_t Raster::imagesize(int left, int top, int right, int bottom) {
@@ -434,6 +554,15 @@ std::uint16_t Raster::imagesize(int left, int top, int right, int bottom) {
 }
 
 namespace {
+
+// A row of pixels as it is, in 16-byte blocks: for rows of a few hundred bytes these beat
+// the string instruction the compiler otherwise puts in for a copy of unknown length.
+void copyrow(const std::uint8_t* __restrict from, std::uint8_t* __restrict to, std::size_t count) {
+  constexpr std::size_t block = 16;
+  std::size_t i = 0;
+  for (; i + block <= count; i += block) std::memcpy(to + i, from + i, block);
+  for (; i < count; ++i) to[i] = from[i];
+}
 
 // Copies pixels keeping only their colour number, so the screen never holds more than 0-15
 // whatever a buffer holds. In blocks of 16 that the compiler turns into vector operations,
@@ -471,8 +600,8 @@ void Raster::getimage(int left, int top, int right, int bottom, void* bitmap) co
   if (seen.empty()) return;
   auto width = static_cast<std::size_t>(seen.right - seen.left + 1);
   for (int64_t y = seen.top; y <= seen.bottom; ++y)
-    std::memcpy(pixels + (y - image.top) * w + (seen.left - image.left),
-                &screen_.pixels[static_cast<std::size_t>(y * screenwidth + seen.left)], width);
+    copyrow(&screen_.pixels[static_cast<std::size_t>(y * screenwidth + seen.left)],
+            pixels + (y - image.top) * w + (seen.left - image.left), width);
 }
 
 void Raster::putimage(int left, int top, const void* bitmap) {
@@ -540,6 +669,17 @@ void Raster::glyph(int x, int y, const std::array<std::uint8_t, 8>& rows, int c)
     inside[static_cast<std::size_t>(column - left)] = 0xFF;
   const std::uint64_t keep = bitcast<std::uint64_t>(inside);
   const std::uint64_t colour = 0x0101010101010101u * canvas.colour;
+  if (shown == Box{left, top, left + 7, top + 7}) {  // the whole cell: a word a row
+    std::uint8_t* at = &screen_.pixels[static_cast<std::size_t>(top * screenwidth + left)];
+    for (std::size_t row = 0; row < 8; ++row, at += screenwidth) {
+      const std::uint64_t mask = spread[rows[row]];
+      std::uint64_t pixels;
+      std::memcpy(&pixels, at, sizeof pixels);
+      pixels = (pixels & ~mask) | (colour & mask);
+      std::memcpy(at, &pixels, sizeof pixels);
+    }
+    return;
+  }
   for (int64_t row = shown.top; row <= shown.bottom; ++row) {
     const std::uint64_t mask = spread[rows[static_cast<std::size_t>(row - top)]] & keep;
     if (mask == 0) continue;

@@ -60,9 +60,10 @@ class Raster {
   // of each row (the leftmost pixel in the top bit) in colour c, subject to clipping.
   void glyph(int x, int y, const std::array<std::uint8_t, 8>& rows, int c);
 
-  // Vertical lines are held back while more of the same colour and extent follow, so that
-  // a grid of them is written row by row, each row once. Every operation here writes them
-  // out before it does anything else; whoever reads the screen directly calls this first.
+  // Straight lines are held back while more of the same colour and extent follow, so that
+  // a grid of them is written with each row of the screen once, not line by line; so is
+  // clearing the whole screen, which a grid may cover. Every operation here writes them out
+  // before it does anything else; whoever reads the screen directly calls this first.
   void flush() const;
 
   Screen& screen() {
@@ -74,17 +75,25 @@ class Raster {
     return screen_;
   }
 
-  // The vertical lines held back: the columns they cover between one top and one bottom row.
-  struct Columns {
+  // What is held back: a clear of the whole screen, then lines all of one colour: vertical
+  // ones between one top and one bottom row (`columns` marks the columns they cover), and
+  // horizontal ones between one left and one right column (`rows` marks their rows).
+  struct Held {
+    bool clearing = false;  // the whole screen to `background` first
     bool any = false;
     std::uint8_t colour = 0;
-    int top = 0, bottom = 0, left = 0, right = 0;
-    std::array<std::uint8_t, screenwidth> lit{};  // 0xFF where a line covers the column
+    bool down = false, across = false;                // vertical, horizontal lines held
+    int columntop = 0, columnbottom = 0;              // the vertical lines' rows
+    int columnleft = 0, columnright = 0;              // the columns they cover, first to last
+    int rowleft = 0, rowright = 0;                    // the horizontal lines' columns
+    int rowtop = 0, rowbottom = 0;                    // the rows they cover, first to last
+    std::array<std::uint8_t, screenwidth> columns{};  // 0xFF where a vertical line covers
+    std::array<std::uint8_t, screenheight> rows{};    // 0xFF where a horizontal line covers
   };
 
  private:
   Screen& screen_;
-  mutable Columns columns_;
+  mutable Held held_;
 };
 
 }  // namespace vga

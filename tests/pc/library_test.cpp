@@ -40,7 +40,7 @@ void linestyles() {
   results.push_back(graphresult());
   pen = pc::current().raster.pen;
   line(0, 10, 639, 10);
-  for (auto pixel : pc::current().screen.pixels) drawn += pixel == 15;
+  for (auto pixel : pc::current().raster.screen().pixels) drawn += pixel == 15;
 }
 
 std::vector<int> ran(void (*program)()) {

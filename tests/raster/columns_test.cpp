@@ -80,6 +80,13 @@ TEST(RasterColumns, EveryOtherOperationComesAfterThem) {
 
   b.raster.line(20, 0, 20, 50);
   b.raster.cleardevice();  // covers the held-back line: none of it may land afterwards
+  b.raster.line(40, 0, 40, 479);
+  b.raster.pen.colour = 3;
+  b.raster.line(0, 7, 639, 7);  // another colour: the clear and the first line come first
+  EXPECT_TRUE(matches(b.shown(), wholescreen, [](int x, int y) {
+    return y == 7 ? 3 : x == 40 ? 2 : 0;
+  }));
+  b.raster.cleardevice();
   EXPECT_TRUE(matches(b.shown(), wholescreen, inside(0, wholescreen)));
   b.raster.pen.colour = 4;
   b.raster.line(30, 5, 30, 6);
