@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
+#include <sstream>
 
 #include "tests/docs/documents.h"
 #include "tests/support/process.h"
@@ -130,6 +132,30 @@ TEST_F(Installed, DesktopEntryAndMetainfoValidate) {
   EXPECT_NE(xml.find("<launchable type=\"desktop-id\">brellix.desktop</launchable>"),
             std::string::npos);
   EXPECT_NE(xml.find("<release version=\"" BRELLIX_VERSION "\""), std::string::npos);
+}
+
+// The README's one apt-get line for building names what scripts/setup installs without
+// --test, no more and no fewer.
+TEST(Installing, ReadmeNamesThePackagesThatSetupInstallsForBuilding) {
+  std::set<std::string> readme;
+  for (const std::string& code : docs::markdowncode(docs::readsource("README.md"))) {
+    if (!code.starts_with("sudo apt-get install ")) continue;
+    const std::vector<std::string> words = docs::splitcommand(code);
+    readme.insert(words.begin() + 3, words.end());
+  }
+  std::set<std::string> setup;
+  std::istringstream script(docs::readsource("scripts/setup"));
+  bool inside = false;
+  for (std::string line; std::getline(script, line);) {
+    if (line == "build=(")
+      inside = true;
+    else if (line == ")")
+      inside = false;
+    else if (inside && !line.starts_with("  #"))
+      setup.insert(line.substr(line.find_first_not_of(' ')));
+  }
+  ASSERT_FALSE(setup.empty()) << "no build=( ... ) list in scripts/setup";
+  EXPECT_EQ(readme, setup);
 }
 
 TEST(ManualPages, FormatWithoutWarnings) {
