@@ -40,9 +40,13 @@ const char* const usage =
 
 namespace {
 
-// A name or value from the command line, on one line whatever bytes it holds.
+// A name or value from the command line, on one line whatever bytes it holds. Appended
+// piece by piece: GCC 12 at -O3 takes "'" + text for an overlapping copy (-Wrestrict).
 std::string quote(std::string_view text) {
-  return "'" + streams::oneline(text) + "'";
+  std::string quoted = "'";
+  quoted += streams::oneline(text);
+  quoted += '\'';
+  return quoted;
 }
 
 struct Option {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/compositor.h"
 #include "tests/e2e/environment.h"
 #include "tests/e2e/xserver.h"
 #include "tests/support/process.h"
@@ -88,6 +89,20 @@ TEST(CommandLine, ListDisplaysOnOneScreen) {
   EXPECT_EQ(ran.status, 0) << ran.err;
   EXPECT_TRUE(std::regex_match(
       ran.out, std::regex(R"(display 0 \([^)]+\): 1280x1024 at [^;]+; the pattern at scale 2\n)")))
+      << ran.out;
+  EXPECT_EQ(ran.err, "");
+}
+
+// On Wayland, as the compositor's outputs: two of 800 x 600, where the pattern fits once.
+TEST(CommandLine, ListDisplaysOnWaylandWithTwoOutputs) {
+  XServer x(1920, 1200);
+  const Compositor wayland(x, 2, 800, 600);
+  // Only the compositor is named, so SDL's Wayland driver is the one that starts.
+  const Ran ran = brellix({"--list-displays"}, wayland.settings());
+  EXPECT_EQ(ran.status, 0) << ran.err;
+  EXPECT_TRUE(std::regex_match(
+      ran.out, std::regex(R"(display 0 \([^)]+\): 800x600 at 60 Hz; the pattern at scale 1\n)"
+                          R"(display 1 \([^)]+\): 800x600 at 60 Hz; the pattern at scale 1\n)")))
       << ran.out;
   EXPECT_EQ(ran.err, "");
 }
