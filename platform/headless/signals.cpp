@@ -19,7 +19,7 @@ struct Slot {
 static_assert(std::atomic<SignalWork>::is_always_lock_free &&
               std::atomic<void*>::is_always_lock_free);
 
-std::array<Slot, 4> slots;
+std::array<Slot, 8> slots;
 
 sigset_t endingset() {
   sigset_t set;
