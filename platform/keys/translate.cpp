@@ -25,6 +25,16 @@ bool printable(std::uint8_t character) {
   return character >= ' ' && character <= '~';
 }
 
+// Shift with a grey arrow is the keypad's arrow with Shift, which types the keypad digit, as
+// the arrows of the 84-key keyboard did: so a keyboard without a keypad can give both
+// keystrokes that the arrows have. The grey arrows pay no heed to Num Lock.
+Position asbioskey(Position key, Shifts shifts) {
+  if (key.grey && isarrow(key.scan) && shifts.shift && !shifts.ctrl && !shifts.alt) {
+    return plain(key.scan);
+  }
+  return key;
+}
+
 }  // namespace
 
 bool takestext(Position key, Modifiers modifiers) {
@@ -50,7 +60,10 @@ std::optional<Keystroke> translate(Position key, Modifiers modifiers, char32_t t
       return Keystroke{static_cast<std::uint8_t>(lower - U'a' + 1), key.scan};
     }
   }
-  const std::optional<Keystroke> usual = bioskey(key, shifts);
+  const Position bioskeyat = asbioskey(key, shifts);
+  Shifts biosstate = shifts;
+  if (bioskeyat != key) biosstate.numlock = false;
+  const std::optional<Keystroke> usual = bioskey(bioskeyat, biosstate);
   if (!usual || typed == 0 || !takestext(key, modifiers)) return usual;
   return Keystroke{vga::cp437byte(typed), usual->scan};
 }

@@ -40,8 +40,8 @@ struct Step {
 };
 
 // Colour, both overlays moved (the keypad arrows with Num Lock on, Shift with the keypad
-// arrows with Num Lock off, the grey arrows with and without Shift), the bar flipped, the
-// grid changed, the text screen and back, reset, and Esc. Keypad keys go by keycode.
+// arrows with Num Lock off, a grey arrow, and Shift with one, which moves the bar), the bar
+// flipped, the grid changed, the text screen and back, reset, and Esc. Keypad keys go by keycode.
 const std::vector<Step> sequence{
     {{"key", "R"}, "R"},
     {{"key", "b"}, "b"},
@@ -52,7 +52,7 @@ const std::vector<Step> sequence{
     {{"keydown", "50", "key", "85", "keyup", "50"}, "KP6"},
     {{"keydown", "50", "key", "88", "keyup", "50"}, "KP2"},
     {{"key", "Left"}, "Left"},
-    {{"key", "shift+Up"}, "Up"},
+    {{"key", "shift+Up"}, "KP8"},
     {{"key", "F"}, "F"},
     {{"key", "minus"}, "-"},
     {{"key", "86"}, "KP+"},

@@ -50,8 +50,9 @@ std::vector<std::string> shifted(const char* code) {
           "0",       code,      "keyup", "--delay",      "0",   keycode::shift};
 }
 
-// The keystroke the program must read for a replay token.
+// The keystroke the program must read for a replay token (a key's name or a raw 0xHHHH).
 keys::Keystroke keystroke(const std::string& token) {
+  if (token.rfind("0x", 0) == 0) return keys::fromword(std::stoul(token, nullptr, 16));
   const std::optional<keys::Keystroke> key = keys::named(token);
   if (!key) throw std::invalid_argument("no key is named " + token);
   return *key;
@@ -123,9 +124,9 @@ const Arrow arrows[] = {{keycode::kp8, keycode::up, "Up", "KP8"},
                         {keycode::kp6, keycode::right, "Right", "KP6"}};
 
 // A mix of everything the command loop reads, chosen at random: letters and capitals, the
-// grid and reset keys of both blocks, the grey arrows, the keypad arrows with Num Lock on
-// and off and with Shift, Num Lock itself, and capitals around a Tab, which a Shift held
-// too long turns into back-tab.
+// grid and reset keys of both blocks, the grey arrows with and without Shift, the keypad arrows
+// with Num Lock on and off and with Shift, Num Lock itself, and capitals around a Tab, which a
+// Shift held too long turns into back-tab.
 class Mix {
  public:
   explicit Mix(unsigned seed) : random_(seed) {}
@@ -160,6 +161,7 @@ class Mix {
         return {tap(keycode::kpstar), {"KP*"}};
       }
       case 6:
+        if (random_() % 2) return {shifted(arrow.grey), {arrow.digitname}};
         return {tap(arrow.grey), {arrow.name}};
       case 7:
       case 8:
@@ -215,6 +217,57 @@ TEST(Keys, ThousandFastKeysEachAsTyped) {
   EXPECT_EQ(run.out(), expected.out);
   tokens.push_back("Esc");
   expectkeys(reportedkeys(run.err()), tokens);
+}
+
+// Keys pressed one at a time, each screen after a keystroke compared with replay's for the
+// same tokens, and every keystroke read compared with the token's; then Esc.
+struct Step {
+  std::vector<std::string> presses;
+  std::string token;  // the keystroke it must give; empty: none (a lock)
+};
+
+void typeonebyone(XServer& x, const std::vector<Step>& steps) {
+  std::vector<std::string> tokens;
+  for (const Step& step : steps) {
+    if (!step.token.empty()) tokens.push_back(step.token);
+  }
+  std::string script;
+  for (const std::string& token : tokens) script += token + " ";
+  const Replay expected = replay(script + "Esc");
+  ASSERT_EQ(expected.status, 0);
+  ASSERT_EQ(expected.frames.size(), tokens.size() + 1);
+
+  Running run(x, {{"BRELLIX_REPORT_KEYS", "1"}});
+  std::size_t frame = 0;
+  expectscreen(x, onscreen(expected.frames[frame]), "start");
+  for (const Step& step : steps) {
+    xdotool(x, step.presses);
+    if (step.token.empty()) continue;
+    ++frame;
+    expectscreen(x, onscreen(expected.frames[frame]),
+                 "frame" + std::to_string(frame) + "-after-" + step.token);
+    if (testing::Test::HasFailure()) break;
+  }
+  xdotool(x, {"key", "Escape"});
+  EXPECT_EQ(run.process->wait(10s), 0) << otherlines(run.err());
+  EXPECT_EQ(run.out(), expected.out);
+  tokens.push_back("Esc");
+  expectkeys(reportedkeys(run.err()), tokens);
+}
+
+// A keyboard without a keypad moves the bar with Shift and the grey arrows, with Num Lock
+// on or off; the grey arrows alone move the legend box.
+TEST(Keys, ShiftWithTheGreyArrowsMovesTheBar) {
+  std::vector<Step> steps;
+  for (const Arrow& arrow : arrows) {
+    steps.push_back({shifted(arrow.grey), arrow.digitname});
+    steps.push_back({tap(arrow.grey), arrow.name});
+  }
+  steps.push_back({tap(keycode::numlock), ""});
+  for (const Arrow& arrow : arrows) steps.push_back({shifted(arrow.grey), arrow.digitname});
+  steps.push_back({tap(keycode::up), "Up"});
+  XServer x(640, 480);
+  typeonebyone(x, steps);
 }
 
 }  // namespace

@@ -83,9 +83,17 @@ const Case cases[] = {
     // Function 00h of the BIOS keyboard service drops the keys the 84-key keyboard lacked.
     {"F11", SDL_SCANCODE_F11, SDLK_F11, KMOD_NONE, nullptr, {}},
     {"F12", SDL_SCANCODE_F12, SDLK_F12, KMOD_NONE, nullptr, {}},
-    // The grey keys: 0 and the code of their keypad twin, with or without Shift or Num Lock.
+    // The grey keys: 0 and the code of their keypad twin, with or without Num Lock; Shift
+    // with a grey arrow is the keypad arrow with Shift.
     {"GreyUp", SDL_SCANCODE_UP, SDLK_UP, KMOD_NONE, nullptr, {{0, 0x48}}},
-    {"ShiftGreyLeft", SDL_SCANCODE_LEFT, SDLK_LEFT, KMOD_LSHIFT, nullptr, {{0, 0x4B}}},
+    {"ShiftGreyLeft", SDL_SCANCODE_LEFT, SDLK_LEFT, KMOD_LSHIFT, nullptr, {{'4', 0x4B}}},
+    {"ShiftGreyUpWithNumLock",
+     SDL_SCANCODE_UP,
+     SDLK_UP,
+     KMOD_RSHIFT | KMOD_NUM,
+     nullptr,
+     {{'8', 0x48}}},
+    {"ShiftHome", SDL_SCANCODE_HOME, SDLK_HOME, KMOD_LSHIFT, nullptr, {{0, 0x47}}},
     {"GreyRightWithNumLock", SDL_SCANCODE_RIGHT, SDLK_RIGHT, KMOD_NUM, nullptr, {{0, 0x4D}}},
     {"GreyDown", SDL_SCANCODE_DOWN, SDLK_DOWN, KMOD_NONE, nullptr, {{0, 0x50}}},
     {"Home", SDL_SCANCODE_HOME, SDLK_HOME, KMOD_NONE, nullptr, {{0, 0x47}}},
