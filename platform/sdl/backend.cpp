@@ -64,7 +64,7 @@ pc::Adapter Backend::adapter() {
     std::string reason;
     if (startvideo(reason)) {
       s.video_ = State::Video::ready;
-      X11KeyState::listen();
+      listenx11keys();
     } else {
       std::fprintf(stderr, "brellix: no display can be opened: %s\n", reason.c_str());
       s.video_ = State::Video::absent;
@@ -147,7 +147,6 @@ void Backend::State::handle(const SDL_Event& event) {
       }
       break;
     }
-    case SDL_SYSWMEVENT:
     case SDL_TEXTINPUT:
       keys_.take(event);
       break;

@@ -21,9 +21,9 @@ keys::Modifiers modifiers(Uint16 mod);
 class KeyTranslator {
  public:
   // Takes one event; key and text events may add keystrokes to the queue. A key press takes
-  // its modifier and lock states from the X server where SDL forwards its KeyPress (see
-  // X11KeyState), else from SDL's own bookkeeping; those states are returned for a key
-  // press (nothing held for other events).
+  // its modifier and lock states from the X server where they are known (x11keys.h), else
+  // from SDL's own bookkeeping; those states are returned for a key press (nothing held for
+  // other events).
   keys::Modifiers take(const SDL_Event& event);
   // A printable key still waits for its text.
   bool waiting() const { return pending_.has_value(); }
@@ -41,7 +41,6 @@ class KeyTranslator {
     keys::Position key;
     keys::Modifiers state;
   };
-  X11KeyState x11_;
   std::deque<keys::Keystroke> queue_;
   std::optional<Pending> pending_;
   // Text that arrives for a key whose keystroke is already made (a keypad digit, Alt with a

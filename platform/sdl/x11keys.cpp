@@ -3,6 +3,7 @@
 #include <SDL_syswm.h>
 
 #include <cstring>
+#include <deque>
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/XKBlib.h>
@@ -12,6 +13,19 @@
 namespace sdl {
 
 namespace {
+
+// The states of the key presses made but not yet taken from the queue, each with what
+// tells its key event: the time it was pushed and its scancode.
+struct Pressed {
+  Uint32 timestamp;
+  SDL_Scancode scancode;
+  keys::Modifiers state;
+};
+std::deque<Pressed> pressed;
+// More than a burst of typing leaves in the queue: the oldest are dropped past this.
+constexpr std::size_t keptpresses = 256;
+// The states of the KeyPress whose key event comes next.
+std::optional<keys::Modifiers> comingpress;
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 // Num Lock, Alt and AltGr are whichever of Mod1-Mod5 the server's keyboard map gives them.
@@ -41,32 +55,51 @@ keys::Modifiers modifiers(const XKeyEvent& press) {
           .capslock = (state & LockMask) != 0,
           .numlock = (state & m.numlock) != 0};
 }
+
+// Called by SDL for each event it is about to queue; 0 keeps it out of the queue.
+int filter(void*, SDL_Event* event) {
+  if (event->type == SDL_KEYDOWN) {
+    if (comingpress) {
+      pressed.push_back({event->key.timestamp, event->key.keysym.scancode, *comingpress});
+      if (pressed.size() > keptpresses) pressed.pop_front();
+    }
+    comingpress.reset();
+    return 1;
+  }
+  if (event->type != SDL_SYSWMEVENT) return 1;
+  comingpress.reset();
+  const SDL_SysWMmsg* message = event->syswm.msg;
+  if (message == nullptr || message->subsystem != SDL_SYSWM_X11) return 1;
+  const XEvent& x = message->msg.x11.event;
+  if (x.type == KeyPress) comingpress = modifiers(x.xkey);
+  // Each X event let into the queue makes SDL send its window a wake-up on a second
+  // connection, which the server may take after the window is gone at the end (BadWindow,
+  // and Xlib exits with status 1): xdotool, for one, changes the key map before each key it
+  // sends. So only the window's destruction, which a back-end may watch for, goes on.
+  return x.type == DestroyNotify ? 1 : 0;
+}
 #endif
 
 }  // namespace
 
-void X11KeyState::listen() {
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (driver != nullptr && std::strcmp(driver, "x11") == 0) {
-    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
-  }
-}
-
-void X11KeyState::take(const SDL_Event& event) {
-  if (event.type != SDL_SYSWMEVENT) return;
-  pressed_.reset();
+void listenx11keys() {
 #if defined(SDL_VIDEO_DRIVER_X11)
-  const SDL_SysWMmsg* message = event.syswm.msg;
-  if (message == nullptr || message->subsystem != SDL_SYSWM_X11) return;
-  const XEvent& x = message->msg.x11.event;
-  if (x.type == KeyPress) pressed_ = modifiers(x.xkey);
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr || std::strcmp(driver, "x11") != 0) return;
+  SDL_SetEventFilter(filter, nullptr);
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 #endif
 }
 
-std::optional<keys::Modifiers> X11KeyState::claim() {
-  std::optional<keys::Modifiers> state = pressed_;
-  pressed_.reset();
-  return state;
+std::optional<keys::Modifiers> x11keystate(const SDL_KeyboardEvent& press) {
+  while (!pressed.empty()) {
+    const Pressed first = pressed.front();
+    pressed.pop_front();
+    if (first.timestamp == press.timestamp && first.scancode == press.keysym.scancode) {
+      return first.state;
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace sdl
