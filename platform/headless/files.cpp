@@ -66,7 +66,13 @@ NewFile::NewFile(std::filesystem::path path, SignalWork onsignal, void* context)
     descriptor_ =
         open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (descriptor_ >= 0) {
-      enlisted_.emplace(onsignal, context);
+      try {
+        enlisted_.emplace(onsignal, context);
+      } catch (...) {
+        ::close(descriptor_);
+        unlink(temporary_.c_str());
+        throw;
+      }
     } else if (errno != EEXIST || attempt >= 100) {
       throw writefailure(path_, errno);
     }
