@@ -33,11 +33,11 @@ const char *kp8 = "80", *kp2 = "88", *kp4 = "83", *kp6 = "85", *kpplus = "86", *
            *kpstar = "63";
 }  // namespace keycode
 
-// The keycode of a letter's key on a US keyboard.
+// The keycode of the key that types this character on a US keyboard.
 const char* letterkey(char letter) {
   static const std::map<char, const char*> codes{
-      {'a', "38"}, {'b', "56"}, {'c', "54"}, {'f', "41"}, {'g', "42"}, {'m', "58"},
-      {'q', "24"}, {'r', "27"}, {'w', "25"}, {'x', "53"}, {'y', "29"}, {'z', "52"}};
+      {'a', "38"}, {'b', "56"}, {'c', "54"}, {'f', "41"}, {'g', "42"}, {'m', "58"}, {'q', "24"},
+      {'r', "27"}, {'w', "25"}, {'x', "53"}, {'y', "29"}, {'z', "52"}, {';', "47"}};
   return codes.at(letter);
 }
 
@@ -269,6 +269,53 @@ TEST(Keys, ShiftWithTheGreyArrowsMovesTheBar) {
   XServer x(640, 480);
   typeonebyone(x, steps);
 }
+
+// Another layout on the server: the letters it types are the program's letters, with the
+// scan code of the key's place; the arrows and the keypad stay as they were.
+struct Layout {
+  const char* name;
+  std::vector<std::pair<char, char>> letters;  // what the layout types, on the key that types
+                                               // what on a US keyboard
+};
+
+void PrintTo(const Layout& l, std::ostream* os) {
+  *os << l.name;
+}
+
+class Layouts : public testing::TestWithParam<Layout> {};
+
+TEST_P(Layouts, TypeTheirLettersAndLeaveArrowsAndKeypad) {
+  const Layout& layout = GetParam();
+  XServer x(640, 480);
+  const testsupport::Ran set = testsupport::run(
+      {.argv = {"setxkbmap", layout.name}, .env = environment({{"DISPLAY", x.name()}})}, 30s);
+  ASSERT_EQ(set.status, 0) << "setxkbmap " << layout.name
+                           << " failed: it and the layouts come with x11-xkb-utils and xkb-data";
+  std::vector<Step> steps;
+  for (const auto& [typed, us] : layout.letters) {
+    const std::uint8_t scan = keystroke(std::string(1, us)).scan;
+    const auto capital = static_cast<char>(typed - 'a' + 'A');
+    steps.push_back({tap(letterkey(us)), keys::describe({static_cast<std::uint8_t>(typed), scan})});
+    steps.push_back(
+        {shifted(letterkey(us)), keys::describe({static_cast<std::uint8_t>(capital), scan})});
+  }
+  steps.push_back({tap(keycode::up), "Up"});
+  steps.push_back({shifted(keycode::left), "KP4"});
+  steps.push_back({tap(keycode::kp2), "Down"});
+  steps.push_back({shifted(keycode::kp6), "KP6"});
+  steps.push_back({tap(keycode::numlock), ""});
+  steps.push_back({tap(keycode::kp8), "KP8"});
+  steps.push_back({tap(keycode::kpplus), "KP+"});
+  steps.push_back({tap(keycode::kpminus), "KP-"});
+  typeonebyone(x, steps);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, Layouts,
+    testing::Values(
+        Layout{"de", {{'y', 'z'}, {'z', 'y'}, {'q', 'q'}, {'a', 'a'}, {'w', 'w'}, {'m', 'm'}}},
+        Layout{"fr", {{'y', 'y'}, {'z', 'w'}, {'q', 'a'}, {'a', 'q'}, {'w', 'z'}, {'m', ';'}}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace e2e
