@@ -3,9 +3,13 @@
 // --list-displays lists the monitors of the server it is given.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <filesystem>
+#include <map>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/e2e/compositor.h"
@@ -91,6 +95,53 @@ TEST(CommandLine, ListDisplaysOnOneScreen) {
       ran.out, std::regex(R"(display 0 \([^)]+\): 1280x1024 at [^;]+; the pattern at scale 2\n)")))
       << ran.out;
   EXPECT_EQ(ran.err, "");
+}
+
+// brellix started on a server and ended with Ctrl+C once it has shown the pattern: the
+// lines it wrote on standard error by then, and its status.
+Ran shown(XServer& x, const std::vector<std::string>& arguments,
+          const std::map<std::string, std::string>& settings) {
+  testsupport::TempDir folder;
+  std::vector<std::string> argv{BRELLIX_PATH};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  std::map<std::string, std::string> named = settings;
+  named["DISPLAY"] = x.name();
+  testsupport::Process process({.argv = argv,
+                                .env = environment(named),
+                                .out = folder / "out",
+                                .err = folder / "err"});
+  // The line that names the display comes once the first picture is on the screen.
+  const auto deadline = std::chrono::steady_clock::now() + 20s;
+  while (testsupport::readfile(folder / "err").find("brellix: display ") == std::string::npos &&
+         process.running() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(20ms);
+  }
+  process.signal(SIGINT);
+  const int status = process.wait(10s).value_or(-1);
+  return {status, testsupport::readfile(folder / "out"), testsupport::readfile(folder / "err")};
+}
+
+// The variables are read, and an option given instead wins without a word about its
+// variable's value.
+TEST(CommandLine, OptionsWinOverTheirVariablesOnTheRealBinary) {
+  XServer x(1280, 1024);
+  const std::map<std::string, std::string> settings{{"BRELLIX_DISPLAY", "7"},
+                                                    {"BRELLIX_WINDOW", "maybe"}};
+  const Ran variables = shown(x, {}, settings);
+  EXPECT_EQ(variables.status, 0) << variables.err;
+  EXPECT_NE(variables.err.find("BRELLIX_WINDOW=maybe is not understood"), std::string::npos)
+      << variables.err;
+  EXPECT_NE(variables.err.find("there is no display 7, only 0 to 0"), std::string::npos)
+      << variables.err;
+  EXPECT_NE(variables.err.find("; full screen, 1280x1024 pixels; scale 2"), std::string::npos)
+      << variables.err;
+
+  const Ran options = shown(x, {"--display", "0", "--window"}, settings);
+  EXPECT_EQ(options.status, 0) << options.err;
+  EXPECT_TRUE(
+      std::regex_match(options.err, std::regex("brellix: display 0 [^\n]*; window, 640x480 pixels; "
+                                               "scale 1[^\n]*\n")))
+      << options.err;
 }
 
 // On Wayland, as the compositor's outputs: two of 800 x 600, where the pattern fits once.

@@ -48,7 +48,11 @@ Compositor::~Compositor() {
 }
 
 std::map<std::string, std::string> Compositor::settings() const {
-  return {{"WAYLAND_DISPLAY", socketname}, {"XDG_RUNTIME_DIR", runtime_.path()}};
+  // In a sanitizer build, full stacks: they tell SDL's own leaks on Wayland from brellix's
+  // (tests/e2e/lsan.supp).
+  return {{"WAYLAND_DISPLAY", socketname},
+          {"XDG_RUNTIME_DIR", runtime_.path()},
+          {"ASAN_OPTIONS", "fast_unwind_on_malloc=0"}};
 }
 
 }  // namespace e2e

@@ -22,7 +22,8 @@ class Compositor {
   Compositor(const Compositor&) = delete;
   Compositor& operator=(const Compositor&) = delete;
 
-  // What a client needs to find it: WAYLAND_DISPLAY and XDG_RUNTIME_DIR.
+  // What a client needs to find it (WAYLAND_DISPLAY and XDG_RUNTIME_DIR), and full stacks
+  // for its leak report in a sanitizer build.
   std::map<std::string, std::string> settings() const;
 
  private:
