@@ -65,6 +65,12 @@ def named(name, token=None, modifiers=0):
                  modifiers=modifiers)
 
 
+def shiftedarrow(name):
+    """Shift with a grey arrow key: the keystroke of the keypad arrow with Shift."""
+    digit = {"ArrowUp": "8", "ArrowDown": "2", "ArrowLeft": "4", "ArrowRight": "6"}[name]
+    return Press(name, name, "KP" + digit, modifiers=SHIFT)
+
+
 # The keypad's digits, and what they are without Num Lock.
 _KEYPAD_NAV = {"0": "Insert", "1": "End", "2": "ArrowDown", "3": "PageDown", "4": "ArrowLeft",
                "5": "Clear", "6": "ArrowRight", "7": "Home", "8": "ArrowUp", "9": "PageUp"}

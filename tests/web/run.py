@@ -138,6 +138,10 @@ class KeyScripts(PageCase):
                                                       for d in "6" * 3 + "8" * 3],
         "box by the arrows": [kb.named(n) for n in ["ArrowUp"] * 3 + ["ArrowLeft"] * 4 +
                               ["ArrowDown"] * 6 + ["ArrowRight"] * 5] + [kb.char("*")],
+        # Shift with a grey arrow is the keypad arrow with Shift, for keyboards without one.
+        "bar by Shift and the grey arrows": [kb.shiftedarrow(n) for n in ["ArrowUp"] * 4 +
+                                             ["ArrowRight"] * 3 + ["ArrowDown"] * 6 +
+                                             ["ArrowLeft"] * 4],
         "text page": [kb.char("M"), kb.char("T"), kb.char("x"), kb.char("t"), kb.named("Escape"),
                       kb.char("c"), kb.char("T"), kb.keypad("8", numlock=True)],
         # A German layout: the key at the place of the US Z types y, the one at Y types z.
@@ -191,7 +195,8 @@ class FastKeys(PageCase):
                 [kb.named(n) for n in ("ArrowUp", "ArrowDown", "ArrowLeft", "ArrowRight")] +
                 [kb.keypad(d, numlock=True) for d in "2468"] +
                 [kb.keypad(d, numlock=False, shift=True) for d in "2468"] +
-                [kb.keypad(d, numlock=False) for d in "2468"])
+                [kb.keypad(d, numlock=False) for d in "2468"] +
+                [kb.shiftedarrow(n) for n in ("ArrowUp", "ArrowDown", "ArrowLeft", "ArrowRight")])
         rng = random.Random(SETTINGS["seed"])
         presses = [rng.choice(pool) for _ in range(1000)]
         expected = replay(presses, screens="last")
