@@ -335,7 +335,10 @@ class Idle(PageCase):
 
     def idle(self, seconds):
         """The page's counters and the browser's script time across a wait in which the
-        test runs nothing in the page."""
+        test runs nothing in the page. The first key asked for full screen: that change, and
+        the style and layout it brings, are over before the wait begins."""
+        self.page.waitfor("!!document.fullscreenElement", what="full screen")
+        self.page.evaluate("document.getElementById('screen').getBoundingClientRect().width")
         self.page.call("Performance.enable")
         before = self.page.metrics()
         counted = self.page.evaluate("Object.assign({}, counted, brellix)")
