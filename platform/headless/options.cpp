@@ -108,15 +108,26 @@ std::string readkeysfile(const std::string& path, std::FILE* standardinput,
   return "";
 }
 
+// A directory's name made absolute, with links resolved as far as it exists and no
+// separator at the end; empty when it cannot be made.
+std::string absolutedirectory(const std::filesystem::path& directory) {
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(directory, error);
+  if (error) return "";
+  std::string name = std::filesystem::weakly_canonical(absolute, error).string();
+  if (error) return "";
+  while (name.size() > 1 && name.back() == '/') name.pop_back();
+  return name;
+}
+
 // Whether two names of directories name the same one: the same directory where both exist,
-// otherwise the same path once made absolute with links resolved.
+// otherwise the same absolute name.
 bool samedirectory(const std::filesystem::path& a, const std::filesystem::path& b) {
   std::error_code error;
   if (std::filesystem::equivalent(a, b, error)) return true;
   if (std::filesystem::exists(a, error) && std::filesystem::exists(b, error)) return false;
-  const std::filesystem::path canonicala = std::filesystem::weakly_canonical(a, error);
-  if (error) return false;
-  return canonicala == std::filesystem::weakly_canonical(b, error) && !error;
+  const std::string absolutea = absolutedirectory(a);
+  return !absolutea.empty() && absolutea == absolutedirectory(b);
 }
 
 // Whether the trace would be written over one of the screen files.

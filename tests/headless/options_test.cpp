@@ -86,6 +86,14 @@ TEST(Options, DoubleDashEndsTheOptions) {
   EXPECT_EQ(parseoptions({"--out", "--"}).options.out, "--");
 }
 
+// Only a screen file's name in the output directory is refused for the trace.
+TEST(Options, TheTraceMayGoAnywhereButOntoAScreenFile) {
+  for (const char* trace : {"d/trace", "d/0000.png.old", "d/000.png", "d/0000.pngx", "e/0000.png",
+                            "0000.png", "d/sub/0000.png"}) {
+    EXPECT_EQ(parseoptions({"--out", "d", "--trace", trace}).error, "") << trace;
+  }
+}
+
 struct BadCase {
   Args arguments;
   std::string culprit;  // what the error line must name
@@ -123,6 +131,9 @@ TEST(Options, EachBadCommandLineGivesOneLineNamingTheCulprit) {
       {{"--out", "d", "--", "--version"}, "--version"},
       {{"--out", "d", "--", "stray"}, "stray"},
       {{"--", "--out", "d"}, "--out"},
+      {{"--out", "d", "--trace", "d/0000.png"}, "d/0000.png"},
+      {{"--trace", "./d/../d/00123.attr", "--out", "d/"}, "00123.attr"},
+      {{"--out", ".", "--trace", "0001.txt"}, "0001.txt"},
   };
   for (const BadCase& c : cases) {
     std::string line;
