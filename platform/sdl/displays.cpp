@@ -4,6 +4,7 @@
 
 #include "platform/sdl/geometry.h"
 #include "platform/sdl/video.h"
+#include "platform/streams/oneline.h"
 #include "platform/vga/screen.h"
 
 namespace sdl {
@@ -24,14 +25,14 @@ bool readmonitors(std::vector<Monitor>& monitors, std::string& reason) {
   return !monitors.empty();
 }
 
+// The name comes from the monitor (its EDID) or the compositor: kept to its line.
 std::string describe(const Monitor& monitor) {
-  std::string line = "display " + std::to_string(monitor.index) + " (" +
-                     (monitor.name.empty() ? "unnamed" : monitor.name) +
-                     "): " + std::to_string(monitor.width) + "x" + std::to_string(monitor.height) +
-                     " at " +
-                     (monitor.refresh > 0 ? std::to_string(monitor.refresh) + " Hz"
-                                          : std::string("an unknown refresh rate")) +
-                     "; ";
+  const std::string name = monitor.name.empty() ? "unnamed" : streams::oneline(monitor.name);
+  const std::string rate = monitor.refresh > 0 ? std::to_string(monitor.refresh) + " Hz"
+                                               : std::string("an unknown refresh rate");
+  const std::string line = "display " + std::to_string(monitor.index) + " (" + name +
+                           "): " + std::to_string(monitor.width) + "x" +
+                           std::to_string(monitor.height) + " at " + rate + "; ";
   if (monitor.width < vga::screenwidth || monitor.height < vga::screenheight) {
     return line + "too small for the pattern, whose edges would be cut";
   }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/sdl/displays.h"
+
 namespace {
 
 using Args = std::vector<std::string>;
