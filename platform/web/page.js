@@ -49,8 +49,8 @@ var Module = (function () {
     status.wholepixels = Math.abs(pinch - 1) < 1e-6;
     notice.hidden = status.wholepixels;
     notice.textContent = status.wholepixels ? '' :
-        'The page is zoomed in by ' + Math.round(pinch * 100) + ' %: the VGA pixels are not ' +
-        'whole screen pixels, so lines look uneven. Zoom back out for an exact picture.';
+        'The page is pinch-zoomed to ' + Math.round(pinch * 100) + ' %: the VGA pixels are ' +
+        'not whole screen pixels, so lines look uneven. Zoom back out for an exact picture.';
     watchratio(ratio);
   }
 

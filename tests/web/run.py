@@ -280,6 +280,17 @@ class Picture(PageCase):
                 self.assertEqual(len(wrong), 0, "first wrong device pixel at %s" % (wrong[:1],))
                 self.tearDown()
 
+    def test_pinch_zoom_is_told(self):
+        self.open()
+        self.page.call("Emulation.setPageScaleFactor", pageScaleFactor=1.5)
+        self.page.waitfor("!brellix.wholepixels", what="the pinch zoom noticed")
+        self.assertEqual(self.page.evaluate(
+            "[document.getElementById('notice').hidden,"
+            " document.getElementById('notice').textContent.includes('150 %')]"), [False, True])
+        self.page.call("Emulation.setPageScaleFactor", pageScaleFactor=1)
+        self.page.waitfor("brellix.wholepixels && document.getElementById('notice').hidden",
+                          what="the notice gone again")
+
     def test_text_page_keeps_the_pattern_scale_and_place(self):
         self.width, self.height, self.scale = 1000, 800, 1.5
         self.open()
