@@ -28,6 +28,10 @@ struct StepCase {
   int step;  // 640: 640 or more
 };
 
+void PrintTo(const StepCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
 class ReadsTheStep : public testing::TestWithParam<StepCase> {};
 
 TEST_P(ReadsTheStep, FromTheFramesTheProgramDraws) {

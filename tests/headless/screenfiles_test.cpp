@@ -11,6 +11,7 @@
 
 #include "platform/vga/cp437.h"
 #include "platform/vga/textpicture.h"
+#include "tests/support/mismatches.h"
 #include "tests/support/pngread.h"
 #include "tests/support/readfile.h"
 #include "tests/support/tempdir.h"
@@ -90,12 +91,10 @@ TEST(ScreenFiles, CharactersAre25LinesOf80InUtf8) {
   // dropped or mis-encoded.
   std::vector<char32_t> decoded = codepoints(headless::textcharacters(text));
   ASSERT_EQ(decoded.size(), 25u * 81u);
-  for (int row = 0; row < 25; ++row) {
-    for (int column = 0; column < 80; ++column) {
-      ASSERT_EQ(decoded[row * 81 + column], vga::cp437[text.at(row, column).character])
-          << row << "," << column;
-    }
-  }
+  EXPECT_TRUE(testsupport::eachcell(80, 25, [&](int column, int row) {
+    return testsupport::differs(column, row, static_cast<int>(decoded[row * 81 + column]),
+                                static_cast<int>(vga::cp437[text.at(row, column).character]));
+  }));
 }
 
 TEST(ScreenFiles, AttributesAre25LinesOf160UppercaseHexDigits) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "tests/program/fixture.h"
+#include "tests/support/mismatches.h"
 
 namespace programtest {
 namespace {
@@ -35,14 +36,14 @@ TEST(Pattern, FirstFrameThinThenThick) {
 TEST(Pattern, GridLinesAtEveryStepAndTheClosingLines) {
   Record r = run({esc});
   const vga::Screen& s = r.shown[0].screen;
-  for (int x = 0; x < 640; ++x) {
-    const bool online = x % 10 == 0 || x == 639;
-    EXPECT_EQ(s.at(x, 1), online ? 7 : 0) << x;  // row 1: no horizontal line, no circle
-  }
-  for (int y = 0; y < 480; ++y) {
-    const bool online = y % 10 == 0 || y == 479;
-    EXPECT_EQ(s.at(5, y), online ? 7 : 0) << y;  // column 5: left of every circle
-  }
+  // Row 1: no horizontal line, no circle.
+  EXPECT_TRUE(testsupport::eachitem(640, [&](int x) {
+    return testsupport::differs(x, 1, s.at(x, 1), x % 10 == 0 || x == 639 ? 7 : 0);
+  }));
+  // Column 5: left of every circle.
+  EXPECT_TRUE(testsupport::eachitem(480, [&](int y) {
+    return testsupport::differs(5, y, s.at(5, y), y % 10 == 0 || y == 479 ? 7 : 0);
+  }));
 }
 
 TEST(Pattern, StepOneCoversTheScreen) {

@@ -11,6 +11,7 @@
 namespace {
 
 using namespace rastertest;
+using rastertest::PrintTo;
 
 constexpr std::uint8_t fence = 0x5A;
 
@@ -23,16 +24,21 @@ struct Fenced {
 constexpr std::array xs{INT_MIN, INT_MIN + 1, -1000, -1, 0, 639, 640, 5000, INT_MAX - 1, INT_MAX};
 constexpr std::array ys{INT_MIN, -1, 0, 1, 479, 480, INT_MAX};
 
-// Viewports the bridge would refuse as well as the ones it accepts: the raster trusts none.
-const std::vector<vga::Viewport> viewports{{},
-                                           {600, 440, 639, 479, false},
-                                           {-100, -100, 1000, 1000, true},
-                                           {700, 500, 800, 600, true},
-                                           {300, 200, 100, 50, true},
-                                           {INT_MAX, INT_MAX, INT_MAX, INT_MAX, false},
-                                           {INT_MIN, INT_MIN, INT_MAX, INT_MAX, false}};
+// Viewports the machine would refuse as well as the ones it accepts: the raster trusts none.
+struct ViewportCase {
+  const char* name;
+  vga::Viewport viewport;
+};
+const std::vector<ViewportCase> viewports{
+    {"WholeScreen", {}},
+    {"CornerUnclipped", {600, 440, 639, 479, false}},
+    {"LargerThanTheScreen", {-100, -100, 1000, 1000, true}},
+    {"OffTheScreen", {700, 500, 800, 600, true}},
+    {"Inverted", {300, 200, 100, 50, true}},
+    {"AllAtIntMax", {INT_MAX, INT_MAX, INT_MAX, INT_MAX, false}},
+    {"IntMinToIntMax", {INT_MIN, INT_MIN, INT_MAX, INT_MAX, false}}};
 
-class Bounds : public ::testing::TestWithParam<vga::Viewport> {
+class Bounds : public ::testing::TestWithParam<ViewportCase> {
  protected:
   std::unique_ptr<Fenced> fenced = std::make_unique<Fenced>();
   vga::Raster raster{fenced->screen};
@@ -40,7 +46,7 @@ class Bounds : public ::testing::TestWithParam<vga::Viewport> {
   void SetUp() override {
     fenced->before.fill(fence);
     fenced->after.fill(fence);
-    raster.pen.viewport = GetParam();
+    raster.pen.viewport = GetParam().viewport;
     raster.pen.colour = 0xFF;  // anything the state may hold still lands as 0..15
     raster.pen.fillcolour = 0xFE;
   }
@@ -111,6 +117,6 @@ TEST_P(Bounds, ImagesAndClears) {
   });
 }
 
-INSTANTIATE_TEST_SUITE_P(Raster, Bounds, ::testing::ValuesIn(viewports));
+INSTANTIATE_TEST_SUITE_P(Raster, Bounds, ::testing::ValuesIn(viewports), casename<ViewportCase>);
 
 }  // namespace

@@ -10,6 +10,7 @@
 namespace {
 
 using namespace rastertest;
+using rastertest::PrintTo;
 
 constexpr int white = 15;
 

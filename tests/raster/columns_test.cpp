@@ -7,6 +7,7 @@
 namespace {
 
 using namespace rastertest;
+using rastertest::PrintTo;
 using Bytes = std::vector<std::uint8_t>;
 
 struct ColumnsCase {

@@ -8,6 +8,7 @@
 namespace {
 
 using namespace rastertest;
+using rastertest::PrintTo;
 
 struct BarCase {
   const char* name;

@@ -9,6 +9,7 @@
 namespace {
 
 using namespace rastertest;
+using rastertest::PrintTo;
 using Bytes = std::vector<std::uint8_t>;
 
 struct SizeCase {

@@ -67,6 +67,17 @@ struct Board {
   }
 };
 
+// Prints a table case as its `name` field, so that test listings and failures name the case
+// instead of dumping its bytes. Bring it into a test file's namespace with
+// `using rastertest::PrintTo;` for the lookup to find it.
+template <class Case>
+requires requires(const Case& c) {
+  std::string(c.name);
+}
+void PrintTo(const Case& c, std::ostream* out) {
+  *out << c.name;
+}
+
 // Names table cases after their `name` field, for parameterised tests.
 template <class Case>
 std::string casename(const ::testing::TestParamInfo<Case>& info) {

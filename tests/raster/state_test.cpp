@@ -6,6 +6,7 @@
 namespace {
 
 using namespace rastertest;
+using rastertest::PrintTo;
 
 TEST(RasterState, ResetRestoresTheDefaultsAndBlanksTheScreen) {
   Board b;

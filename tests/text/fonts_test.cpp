@@ -26,6 +26,10 @@ const Font fonts[] = {
     {"font8x16", 16, [](int byte) { return Rows(vga::font8x16[byte]); }},
 };
 
+void PrintTo(const Font& font, std::ostream* out) {
+  *out << font.name;
+}
+
 class FontTest : public testing::TestWithParam<Font> {};
 
 INSTANTIATE_TEST_SUITE_P(Both, FontTest, testing::ValuesIn(fonts),

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/mismatches.h"
+
 namespace {
 
 using vga::textcolumns;
@@ -25,11 +27,11 @@ TEST(TextModeTest, ResetBlanksEveryCellAndHomesTheCursor) {
   text.at(3, 4) = {'x', 0x4F};
   text.at(24, 79) = {'y', 0x70};
   vga::resettext(text);
-  for (int row = 0; row < textrows; ++row)
-    for (int column = 0; column < textcolumns; ++column) {
-      ASSERT_EQ(text.at(row, column).character, ' ');
-      ASSERT_EQ(text.at(row, column).attribute, 7);
-    }
+  EXPECT_TRUE(testsupport::eachcell(textcolumns, textrows, [&](int column, int row) {
+    const vga::Cell& cell = text.at(row, column);
+    return testsupport::differs(column, row, cell.character, ' ') +
+           testsupport::differs(column, row, cell.attribute, 7);
+  }));
   EXPECT_EQ(text.cursorrow, 0);
   EXPECT_EQ(text.cursorcolumn, 0);
   EXPECT_EQ(text.attribute, 7);
@@ -79,12 +81,11 @@ TEST(TextModeTest, WritesAtTheCursor) {
     EXPECT_EQ(text.cursorcolumn, w.endcolumn) << w.what;
     for (std::size_t i = 0; i < w.rows.size(); ++i)
       EXPECT_EQ(rowtext(text, w.row + static_cast<int>(i)), w.rows[i]) << w.what << ", row " << i;
-    for (int row = 0; row < textrows; ++row)
-      for (int column = 0; column < textcolumns; ++column) {
-        const vga::Cell& cell = text.at(row, column);
-        EXPECT_EQ(cell.attribute, cell.character == ' ' ? 7 : 0x1E)
-            << w.what << ": the attribute at " << row << "," << column;
-      }
+    // Every attribute: the written one under each character, the reset one elsewhere.
+    EXPECT_TRUE(testsupport::eachcell(textcolumns, textrows, [&](int column, int row) {
+      const vga::Cell& cell = text.at(row, column);
+      return testsupport::differs(column, row, cell.attribute, cell.character == ' ' ? 7 : 0x1E);
+    })) << w.what;
   }
 }
 
