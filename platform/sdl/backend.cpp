@@ -11,6 +11,7 @@
 #include "platform/sdl/translate.h"
 #include "platform/sdl/video.h"
 #include "platform/sdl/window.h"
+#include "platform/sdl/x11errors.h"
 #include "platform/vga/textpicture.h"
 
 namespace sdl {
@@ -61,6 +62,9 @@ pc::Adapter Backend::adapter() {
   if (s.video_ == State::Video::untried) {
     // A person may work on another monitor while this one shows the pattern.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // Before SDL's X11 video starts, which keeps the handler it finds and puts it back when
+    // it closes its connections, where the late error would surface.
+    ignorewakeuprace();
     std::string reason;
     if (startvideo(reason)) {
       s.video_ = State::Video::ready;

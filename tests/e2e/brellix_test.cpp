@@ -126,7 +126,7 @@ TEST_P(Ends, LikeEsc) {
   } else {
     ASSERT_TRUE(x.closewindow("Brellix"));
   }
-  EXPECT_EQ(run.process->wait(10s), 0);
+  EXPECT_EQ(run.process->wait(10s), 0) << "standard error:\n" << run.err();
   EXPECT_EQ(run.out(), expected.out);
 }
 
