@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
-#include "platform/sdl/argb.h"
 #include "platform/sdl/geometry.h"
+#include "platform/sdl/upload.h"
 #include "platform/sdl/windowmanager.h"
 #include "platform/vga/screen.h"
 
@@ -14,15 +14,6 @@ namespace sdl {
 namespace {
 
 constexpr int windowwidth = vga::screenwidth, windowheight = vga::screenheight;
-
-// Colour numbers into a streaming texture of the same size.
-void upload(SDL_Texture* texture, const std::uint8_t* colours, int width, int height) {
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return;
-  toargb(colours, width, height, static_cast<std::uint32_t*>(pixels), pitch);
-  SDL_UnlockTexture(texture);
-}
 
 // A real 640 x 480 mode of the display, at 60 Hz where it offers that (the VGA's rate).
 bool findrealmode(int display, SDL_DisplayMode& found) {
@@ -126,14 +117,16 @@ void Window::present(const pc::Display& display, std::uint32_t millis) {
   if (renderer_ == nullptr) return;
   SDL_Texture* texture = nullptr;
   int width = 0, height = 0;
+  bool uploaded = false;
   if (display.graphics) {
-    upload(graphics_, display.screen->pixels.data(), vga::screenwidth, vga::screenheight);
+    uploaded = upload(graphics_, display.screen->pixels.data(), vga::screenwidth, vga::screenheight,
+                      spare_);
     texture = graphics_;
     width = vga::screenwidth;
     height = vga::screenheight;
   } else {
     vga::rendertext(*display.text, millis, picture_);
-    upload(text_, picture_.data(), vga::textpixelwidth, vga::textpixelheight);
+    uploaded = upload(text_, picture_.data(), vga::textpixelwidth, vga::textpixelheight, spare_);
     texture = text_;
     width = vga::textpixelwidth;
     height = vga::textpixelheight;
@@ -144,7 +137,14 @@ void Window::present(const pc::Display& display, std::uint32_t millis) {
   const SDL_Rect target{p.x, p.y, p.width, p.height};
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture, nullptr, &target);
+  // A picture that could not be put into its texture leaves the screen black, never the
+  // picture before it, and says so once.
+  if (uploaded) {
+    SDL_RenderCopy(renderer_, texture, nullptr, &target);
+  } else if (!uploadfailed_) {
+    uploadfailed_ = true;
+    std::fprintf(stderr, "brellix: the picture cannot be drawn: %s\n", SDL_GetError());
+  }
   SDL_RenderPresent(renderer_);
 }
 

@@ -6,7 +6,9 @@
 #include <SDL_render.h>
 #include <SDL_video.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/pc/backend.h"
 #include "platform/sdl/settings.h"
@@ -49,6 +51,8 @@ class Window {
   SDL_DisplayMode realmode_{};
   bool bare_ = false;  // an X server without a window manager
   vga::TextPicture picture_{};
+  std::vector<std::uint32_t> spare_;  // the pixels, when a texture cannot be locked
+  bool uploadfailed_ = false;
 };
 
 }  // namespace sdl
