@@ -5,6 +5,7 @@
 #include <regex>
 #include <set>
 
+#include "platform/sdl/commandline.h"
 #include "platform/sdl/settings.h"
 #include "tests/docs/documents.h"
 
@@ -91,5 +92,13 @@ INSTANTIATE_TEST_SUITE_P(Documents, DocumentedSettings,
                          [](const auto& info) {
                            return std::string(info.index == 0 ? "Readme" : "ManualPage");
                          });
+
+// brellix --help names every variable too.
+TEST(HelpSettings, NameEveryVariableTheBackEndReads) {
+  for (const std::string& name : variablesread()) {
+    EXPECT_NE(std::string(sdl::usage).find(name + "="), std::string::npos)
+        << "brellix --help does not name " << name;
+  }
+}
 
 }  // namespace
