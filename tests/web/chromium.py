@@ -5,6 +5,7 @@ text ended by a NUL byte (--remote-debugging-pipe): no port to find or to share.
 """
 
 import base64
+import fcntl
 import json
 import os
 import shutil
@@ -52,8 +53,12 @@ class Browser:
         from_browser_r, from_browser_w = os.pipe()
 
         def descriptors():
-            os.dup2(to_browser_r, 3)
-            os.dup2(from_browser_w, 4)
+            # Moved out of the way first: a pipe end that is already 3 or 4 would keep its
+            # close-on-exec flag through dup2 onto itself, and the browser would find no pipe.
+            reading = fcntl.fcntl(to_browser_r, fcntl.F_DUPFD, 10)
+            writing = fcntl.fcntl(from_browser_w, fcntl.F_DUPFD, 10)
+            os.dup2(reading, 3)
+            os.dup2(writing, 4)
 
         self.log = open(log or os.devnull, "w")
         self.process = subprocess.Popen(
