@@ -23,8 +23,11 @@ std::string temporaryname(const std::filesystem::path& path, int attempt) {
 }
 
 // Why a file may not go under this name; empty when it may.
-std::string inplace(const std::filesystem::path& path) {
+std::string inplace(const std::filesystem::path& path, Links links) {
   struct stat there {};
+  if (links == Links::refuse && lstat(path.c_str(), &there) == 0 && S_ISLNK(there.st_mode)) {
+    return "a symbolic link, which is neither followed nor replaced";
+  }
   if (stat(path.c_str(), &there) != 0) return "";  // free, or a link to nothing
   if (S_ISDIR(there.st_mode)) return std::strerror(EISDIR);
   if (!S_ISREG(there.st_mode)) return "not a regular file";
@@ -53,9 +56,11 @@ void makedirectory(const std::filesystem::path& directory) {
   }
 }
 
-NewFile::NewFile(std::filesystem::path path, SignalWork onsignal, void* context)
+NewFile::NewFile(std::filesystem::path path, Links links, SignalWork onsignal, void* context)
     : path_(std::move(path)) {
-  if (std::string refusal = inplace(path_); !refusal.empty()) throw writefailure(path_, refusal);
+  if (std::string refusal = inplace(path_, links); !refusal.empty()) {
+    throw writefailure(path_, refusal);
+  }
   if (onsignal == nullptr) {
     onsignal = removeonsignal;
     context = this;

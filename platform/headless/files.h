@@ -27,16 +27,21 @@ WriteError writefailure(const std::filesystem::path& path, const std::string& re
 // Creates the directory and any missing parents; an existing directory is fine.
 void makedirectory(const std::filesystem::path& directory);
 
+// What a symbolic link at a file's name gets: replaced (in the output directory, which is
+// the tool's own), or left alone with the file refused (a name given anywhere, where the
+// link may be the system's, such as /dev/stdout).
+enum class Links { replace, refuse };
+
 // A file in the making. The name it is to have must be free, a regular file, or a symbolic
-// link to a regular file or to nothing: a link is replaced, never written through, and a
-// directory, a device or a pipe (or a link to one) is never replaced.
+// link to a regular file or to nothing: a link is replaced or refused, never written
+// through, and a directory, a device or a pipe (or a link to one) is never replaced.
 class NewFile {
  public:
   // Creates the temporary file, afresh (O_EXCL, O_NOFOLLOW), in the directory of `path`.
   // Until the file is in place, a signal that ends the run does `onsignal` (by default it
   // removes the temporary file). Throws WriteError.
-  explicit NewFile(std::filesystem::path path, SignalWork onsignal = nullptr,
-                   void* context = nullptr);
+  explicit NewFile(std::filesystem::path path, Links links = Links::replace,
+                   SignalWork onsignal = nullptr, void* context = nullptr);
   // Removes the temporary file unless it was put in place.
   ~NewFile();
   NewFile(const NewFile&) = delete;

@@ -33,7 +33,7 @@ const char* const usage =
     "                     (NNNN.png, .txt, .attr) of an earlier run removed (required)\n"
     "  --screens last     write only the screen of the last wait (default: all)\n"
     "  --trace FILE       write one line per platform operation the program calls (not\n"
-    "                     into one of the screen files)\n"
+    "                     into one of the screen files, nor where a symbolic link is)\n"
     "  --adapter A        detection finds vga (driver 9 mode 2), ega (3 1) or none\n"
     "                     (default: vga)\n"
     "  --fail-init CODE   entering graphics fails with the negative error code CODE\n"

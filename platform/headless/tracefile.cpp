@@ -23,7 +23,9 @@ bool writeall(int descriptor, const char* bytes, std::size_t size) {
 
 }  // namespace
 
-TraceFile::TraceFile(const std::filesystem::path& path) : file_(path, onsignal, this) {}
+// The trace's name may be anywhere: a link there is left alone.
+TraceFile::TraceFile(const std::filesystem::path& path)
+    : file_(path, Links::refuse, onsignal, this) {}
 
 bool TraceFile::writeout(const char* bytes, std::size_t size, const char* end) {
   if (failed_) return false;

@@ -16,7 +16,7 @@ namespace headless {
 
 class TraceFile {
  public:
-  // Throws WriteError when the file can't be made.
+  // Throws WriteError when the file can't be made, or when its name is a symbolic link.
   explicit TraceFile(const std::filesystem::path& path);
 
   // One line, without its line end. A failure to write is kept for finish.

@@ -359,23 +359,31 @@ TEST_F(ReplayFaults, EveryOtherFaultLeavesOnlyThisRunsWholeFiles) {
        .status = 3,
        .screens = Names{"0000.png", "0001.png"},
        .message = "key script ended"},
+      // The trace's name may be anywhere, /dev/stdout say: a link there is neither written
+      // through nor replaced.
       {.name = "a link planted at the trace's name",
        .prepare =
            [](Scene& scene, const std::string&) {
              scene.plant(scene.outside / "victim", "the victim's own");
              scene.link(scene.outside / "victim", scene.trace);
+             scene.kept.insert(scene.trace);
            },
        .arguments = run({"--keys", "R", "--trace", "TRACE"}),
-       .status = 3,
-       .trace = true,
-       .message = "key script ended"},
+       .status = 4,
+       .screens = Names{},
+       .trace = false,
+       .message = "symbolic link"},
       {.name = "a dangling link planted at the trace's name",
-       .prepare = [](Scene& scene,
-                     const std::string&) { scene.link(scene.outside / "nothing", scene.trace); },
+       .prepare =
+           [](Scene& scene, const std::string&) {
+             scene.link(scene.outside / "nothing", scene.trace);
+             scene.kept.insert(scene.trace);
+           },
        .arguments = run({"--keys", "R", "--trace", "TRACE"}),
-       .status = 3,
-       .trace = true,
-       .message = "key script ended"},
+       .status = 4,
+       .screens = Names{},
+       .trace = false,
+       .message = "symbolic link"},
       // The text screen of the first run is gone; only what has a screen's name goes.
       {.name = "screens of an earlier run",
        .prepare =

@@ -52,6 +52,24 @@ TEST(TraceFile, LinesComeOutWholeAndInPlaceOnlyAtTheEnd) {
   EXPECT_TRUE(readfile(dir / "trace") == expected);
 }
 
+// The trace's name may be anywhere, /dev/stdout say: a link there is the system's as much
+// as a planted one, so it is neither written through nor replaced.
+TEST(TraceFile, ALinkAtItsNameIsLeftAlone) {
+  TempDir dir, outside;
+  std::ofstream(outside / "victim") << "the victim's own";
+  fs::create_symlink(outside / "victim", dir / "to a file");
+  fs::create_symlink(outside / "nothing", dir / "dangling");
+  for (const char* name : {"to a file", "dangling"}) {
+    SCOPED_TRACE(name);
+    EXPECT_THROW(headless::TraceFile trace(dir / name), headless::WriteError);
+    EXPECT_TRUE(fs::is_symlink(dir / name));
+  }
+  EXPECT_EQ(testsupport::filenames(dir.path()),
+            (std::vector<std::string>{"dangling", "to a file"}));
+  EXPECT_EQ(testsupport::filenames(outside.path()), std::vector<std::string>{"victim"});
+  EXPECT_EQ(readfile(outside / "victim"), "the victim's own");
+}
+
 TEST(TraceFile, ASignalPutsTheLinesSoFarInPlaceAndRemovesTheFileInTheMaking) {
   const std::pair<int, int> signals[] = {
       {SIGTERM, 143}, {SIGINT, 130}, {SIGHUP, 129}, {SIGPIPE, 141}};
