@@ -26,8 +26,8 @@ using namespace std::chrono_literals;
 
 // The keycodes of the server's keyboard (evdev's, as Xvfb has them), by the key's place.
 namespace keycode {
-const char *shift = "50", *numlock = "77", *tab = "23", *minus = "20", *equals = "21",
-           *digit8 = "17";
+const char *shift = "50", *altgr = "108", *numlock = "77", *tab = "23", *minus = "20",
+           *equals = "21", *digit8 = "17";
 const char *up = "111", *down = "116", *left = "113", *right = "114";
 const char *kp8 = "80", *kp2 = "88", *kp4 = "83", *kp6 = "85", *kpplus = "86", *kpminus = "82",
            *kpstar = "63";
@@ -37,7 +37,7 @@ const char *kp8 = "80", *kp2 = "88", *kp4 = "83", *kp6 = "85", *kpplus = "86", *
 const char* letterkey(char letter) {
   static const std::map<char, const char*> codes{
       {'a', "38"}, {'b', "56"}, {'c', "54"}, {'f', "41"}, {'g', "42"}, {'m', "58"}, {'q', "24"},
-      {'r', "27"}, {'w', "25"}, {'x', "53"}, {'y', "29"}, {'z', "52"}, {';', "47"}};
+      {'r', "27"}, {'w', "25"}, {'x', "53"}, {'y', "29"}, {'z', "52"}, {';', "47"}, {'0', "19"}};
   return codes.at(letter);
 }
 
@@ -276,6 +276,7 @@ struct Layout {
   const char* name;
   std::vector<std::pair<char, char>> letters;  // what the layout types, on the key that types
                                                // what on a US keyboard
+  char altgrat;                                // the US key on which AltGr types '@'
 };
 
 void PrintTo(const Layout& l, std::ostream* os) {
@@ -299,6 +300,10 @@ TEST_P(Layouts, TypeTheirLettersAndLeaveArrowsAndKeypad) {
     steps.push_back(
         {shifted(letterkey(us)), keys::describe({static_cast<std::uint8_t>(capital), scan})});
   }
+  // AltGr (the right Alt key there) types a character and is no Alt.
+  steps.push_back({{"keydown", "--delay", "0", keycode::altgr, "key", "--delay", "0",
+                    letterkey(layout.altgrat), "keyup", "--delay", "0", keycode::altgr},
+                   keys::describe({'@', keystroke(std::string(1, layout.altgrat)).scan})});
   steps.push_back({tap(keycode::up), "Up"});
   steps.push_back({shifted(keycode::left), "KP4"});
   steps.push_back({tap(keycode::kp2), "Down"});
@@ -313,8 +318,9 @@ TEST_P(Layouts, TypeTheirLettersAndLeaveArrowsAndKeypad) {
 INSTANTIATE_TEST_SUITE_P(
     Keys, Layouts,
     testing::Values(
-        Layout{"de", {{'y', 'z'}, {'z', 'y'}, {'q', 'q'}, {'a', 'a'}, {'w', 'w'}, {'m', 'm'}}},
-        Layout{"fr", {{'y', 'y'}, {'z', 'w'}, {'q', 'a'}, {'a', 'q'}, {'w', 'z'}, {'m', ';'}}}),
+        Layout{"de", {{'y', 'z'}, {'z', 'y'}, {'q', 'q'}, {'a', 'a'}, {'w', 'w'}, {'m', 'm'}}, 'q'},
+        Layout{
+            "fr", {{'y', 'y'}, {'z', 'w'}, {'q', 'a'}, {'a', 'q'}, {'w', 'z'}, {'m', ';'}}, '0'}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
