@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -45,9 +46,8 @@ TEST(KeyToken, GivesTheBiosPairOfEachKind) {
   for (const TokenCase& c : tokencases) {
     SCOPED_TRACE(c.token);
     auto key = keytoken(c.token);
-    ASSERT_TRUE(key.has_value());
-    EXPECT_EQ(key->character, c.character);
-    EXPECT_EQ(key->scan, c.scan);
+    EXPECT_EQ(key, (keys::Keystroke{static_cast<std::uint8_t>(c.character),
+                                    static_cast<std::uint8_t>(c.scan)}));
   }
 }
 
@@ -78,13 +78,9 @@ TEST(KeyToken, RefusesWhatIsNoKey) {
 TEST(KeyScript, SplitsOnRunsOfSpacesAndKeepsTheOrder) {
   auto script = keyscript("  R  Up\tKP8 0x4838 -  Esc ");
   EXPECT_EQ(script.bad, "");
-  ASSERT_EQ(script.keys.size(), 6u);
-  const int expected[][2] = {{'R', 0x13}, {0, 0x48},   {'8', 0x48},
-                             {'8', 0x48}, {'-', 0x0C}, {0x1B, 1}};
-  for (std::size_t i = 0; i < script.keys.size(); ++i) {
-    EXPECT_EQ(script.keys[i].character, expected[i][0]) << i;
-    EXPECT_EQ(script.keys[i].scan, expected[i][1]) << i;
-  }
+  const std::vector<keys::Keystroke> expected{{'R', 0x13}, {0, 0x48},   {'8', 0x48},
+                                              {'8', 0x48}, {'-', 0x0C}, {0x1B, 1}};
+  EXPECT_EQ(script.keys, expected);
 }
 
 TEST(KeyScript, EmptyHasNoKeysAndABadTokenIsNamed) {
