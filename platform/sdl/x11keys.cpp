@@ -69,14 +69,15 @@ int filter(void*, SDL_Event* event) {
   if (event->type != SDL_SYSWMEVENT) return 1;
   comingpress.reset();
   const SDL_SysWMmsg* message = event->syswm.msg;
-  if (message == nullptr || message->subsystem != SDL_SYSWM_X11) return 1;
-  const XEvent& x = message->msg.x11.event;
-  if (x.type == KeyPress) comingpress = modifiers(x.xkey);
-  // Each X event let into the queue makes SDL send its window a wake-up on a second
-  // connection, which the server may take after the window is gone at the end (BadWindow,
-  // and Xlib exits with status 1): xdotool, for one, changes the key map before each key it
-  // sends. So only the window's destruction, which a back-end may watch for, goes on.
-  return x.type == DestroyNotify ? 1 : 0;
+  if (message != nullptr && message->subsystem == SDL_SYSWM_X11 &&
+      message->msg.x11.event.type == KeyPress) {
+    comingpress = modifiers(message->msg.x11.event.xkey);
+  }
+  // None goes on into the queue: each X event there would wake the event wait for nothing,
+  // with a wake-up that SDL sends its window over a second connection, which the server
+  // may take after the window is gone at the end (xdotool, for one, changes the key map
+  // before each key it sends).
+  return 0;
 }
 #endif
 

@@ -15,9 +15,8 @@
 namespace sdl {
 
 // Where SDL's video driver is X11, has SDL hand on the X events and keeps the states of each
-// KeyPress for the key event made of it. The X events are kept out of SDL's event queue
-// (but for the window's destruction): each one there would also make SDL send its window
-// a wake-up.
+// KeyPress for the key event made of it. The X events themselves are kept out of SDL's
+// event queue: each one there would also make SDL send its window a wake-up.
 void listenx11keys();
 
 // For a key press event taken from the queue: the server's states of the KeyPress it was
