@@ -28,23 +28,24 @@ struct Registers {
 };
 std::vector<Registers> seen;
 
+// Interrupt 16h with the registers given, and what came back.
+Registers call(union REGS& in, union REGS& out) {
+  Registers r;
+  r.returned = int86(0x16, &in, &out);
+  r.al = out.h.al;
+  r.ah = out.h.ah;
+  return r;
+}
+
 // Function 00h asked for through the byte view and through the word view.
 void keyboard() {
   union REGS in {
   }, out{};
   in.h.ah = 0x00;
-  Registers bytes;
-  bytes.returned = int86(0x16, &in, &out);
-  bytes.al = out.h.al;
-  bytes.ah = out.h.ah;
-  seen.push_back(bytes);
+  seen.push_back(call(in, out));
   union REGS word {};
   word.x.ax = 0x0000;
-  Registers words;
-  words.returned = int86(0x16, &word, &word);
-  words.al = word.h.al;
-  words.ah = word.h.ah;
-  seen.push_back(words);
+  seen.push_back(call(word, word));
 }
 
 TEST(BiosKeyboard, TheKeystrokeIsInAxWhicheverViewTheCallerUses) {
