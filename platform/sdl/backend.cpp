@@ -41,6 +41,7 @@ struct Backend::State {
   pc::Display shown_;  // what the window shows while the program waits
   bool redraw_ = false;
   bool presented_ = false;
+  Uint64 keyat_ = 0;  // when the first key since the last present came, by SDL's counter
   // The window was closed or the process interrupted: every key read from now on is Esc,
   // so that the program ends the way Esc ends it.
   bool ending_ = false;
@@ -145,8 +146,10 @@ void Backend::State::handle(const SDL_Event& event) {
       const SDL_Scancode key = event.key.keysym.scancode;
       const bool enter = key == SDL_SCANCODE_RETURN || key == SDL_SCANCODE_KP_ENTER;
       // The BIOS has no keystroke for Alt+Enter, so the translator drops it as well.
+      if (keyat_ == 0) keyat_ = SDL_GetPerformanceCounter();
       if (keys_.take(event).alt && enter && !event.key.repeat) {
         window_.togglefullscreen();
+        window_.invalidate();
         redraw_ = true;
       }
       break;
@@ -161,6 +164,7 @@ void Backend::State::handle(const SDL_Event& event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+          window_.invalidate();
           redraw_ = true;
           break;
         default:
@@ -169,6 +173,7 @@ void Backend::State::handle(const SDL_Event& event) {
       break;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
+      window_.invalidate();
       redraw_ = true;
       break;
     default:
@@ -180,6 +185,12 @@ void Backend::State::show() {
   redraw_ = false;
   if (!window_.isopen()) return;
   window_.present(shown_, SDL_GetTicks());
+  if (keyat_ != 0 && presented_ && settings_.reportpresent) {
+    const Uint64 ticks = SDL_GetPerformanceCounter() - keyat_;
+    std::fprintf(stderr, "brellix: key to present %llu us\n",
+                 static_cast<unsigned long long>(ticks * 1000000 / SDL_GetPerformanceFrequency()));
+  }
+  keyat_ = 0;
   if (presented_) return;
   presented_ = true;
   if (settings_.reportpresent) {

@@ -66,8 +66,9 @@ bool Window::open(const Settings& settings, std::string& reason) {
   fullscreenkind_ = real ? SDL_WINDOW_FULLSCREEN : SDL_WINDOW_FULLSCREEN_DESKTOP;
   SDL_Rect bounds{0, 0, windowwidth, windowheight};
   SDL_GetDisplayBounds(display_, &bounds);
-  // On X11 the software renderer draws straight into the X server's image of the window:
-  // no OpenGL to load, on any X server, local or remote.
+  // On X11 the picture goes straight into the X server's image of the window, in its own
+  // pixel format (or through the software renderer where that format is not 32 bits): no
+  // OpenGL to load, on any X server, local or remote.
   const bool x11 = SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0;
   const bool software = x11 && SDL_GetHint(SDL_HINT_RENDER_DRIVER) == nullptr;
   if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -90,8 +91,10 @@ bool Window::open(const Settings& settings, std::string& reason) {
     std::fprintf(stderr, "brellix: the 640x480 mode cannot be set (%s)\n", SDL_GetError());
   }
   if (!settings.window) setfullscreen(true);
-  renderer_ = SDL_CreateRenderer(window_, -1, software ? SDL_RENDERER_SOFTWARE : 0);
-  if (renderer_ == nullptr || !maketextures()) {
+  onsurface_ = software && Surface::suits(window_);
+  if (!onsurface_)
+    renderer_ = SDL_CreateRenderer(window_, -1, software ? SDL_RENDERER_SOFTWARE : 0);
+  if (!onsurface_ && (renderer_ == nullptr || !maketextures())) {
     reason = SDL_GetError();
     close();
     return false;
@@ -113,27 +116,29 @@ bool Window::maketextures() {
   return true;
 }
 
+bool Window::outputsize(int& width, int& height) {
+  if (onsurface_) return surface_.size(window_, width, height);
+  return renderer_ != nullptr && SDL_GetRendererOutputSize(renderer_, &width, &height) == 0;
+}
+
 void Window::present(const pc::Display& display, std::uint32_t millis) {
-  if (renderer_ == nullptr) return;
-  SDL_Texture* texture = nullptr;
-  int width = 0, height = 0;
-  bool uploaded = false;
-  if (display.graphics) {
-    uploaded = upload(graphics_, display.screen->pixels.data(), vga::screenwidth, vga::screenheight,
-                      spare_);
-    texture = graphics_;
-    width = vga::screenwidth;
-    height = vga::screenheight;
-  } else {
+  int outputwidth = 0, outputheight = 0;
+  if (!outputsize(outputwidth, outputheight)) return;
+  const std::uint8_t* picture = display.screen->pixels.data();
+  int width = vga::screenwidth, height = vga::screenheight;
+  if (!display.graphics) {
     vga::rendertext(*display.text, millis, picture_);
-    uploaded = upload(text_, picture_.data(), vga::textpixelwidth, vga::textpixelheight, spare_);
-    texture = text_;
+    picture = picture_.data();
     width = vga::textpixelwidth;
     height = vga::textpixelheight;
   }
-  int outputwidth = 0, outputheight = 0;
-  SDL_GetRendererOutputSize(renderer_, &outputwidth, &outputheight);
   const Placement p = place(outputwidth, outputheight, width, height);
+  if (onsurface_) {
+    surface_.show(window_, picture, width, height, p);
+    return;
+  }
+  SDL_Texture* texture = display.graphics ? graphics_ : text_;
+  const bool uploaded = upload(texture, picture, width, height, spare_);
   const SDL_Rect target{p.x, p.y, p.width, p.height};
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
@@ -187,7 +192,7 @@ std::string Window::describe() {
   SDL_DisplayMode mode{};
   SDL_GetCurrentDisplayMode(display, &mode);
   int outputwidth = 0, outputheight = 0;
-  SDL_GetRendererOutputSize(renderer_, &outputwidth, &outputheight);
+  outputsize(outputwidth, outputheight);
   const Placement p = place(outputwidth, outputheight, vga::screenwidth, vga::screenheight);
   const char* name = SDL_GetDisplayName(display);
   const char* how = !fullscreen_ ? "window"

@@ -12,6 +12,7 @@
 
 #include "platform/pc/backend.h"
 #include "platform/sdl/settings.h"
+#include "platform/sdl/surface.h"
 #include "platform/vga/textpicture.h"
 
 namespace sdl {
@@ -30,6 +31,9 @@ class Window {
 
   // Draws the display and puts it on the screen; `millis` times the text mode's blinking.
   void present(const pc::Display& display, std::uint32_t millis);
+  // The window's contents are lost (exposed, resized, full screen toggled): the next present
+  // redraws all of it.
+  void invalidate() { surface_.invalidate(); }
   // Between full screen and a 640 x 480 window.
   void togglefullscreen();
   void hide();
@@ -40,8 +44,12 @@ class Window {
  private:
   bool maketextures();
   void setfullscreen(bool on);
+  bool outputsize(int& width, int& height);
 
   SDL_Window* window_ = nullptr;
+  // Either the window's own surface (X11 without a renderer named), or a renderer.
+  bool onsurface_ = false;
+  Surface surface_;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* graphics_ = nullptr;
   SDL_Texture* text_ = nullptr;

@@ -63,7 +63,22 @@ const std::vector<Step> sequence{
     {{"key", "Escape"}, "Esc"},
 };
 
-TEST(Brellix, ShowsReplaysFramesForTheSameKeys) {
+// The same keys on a 640 x 480 display and on one that shows every pixel 2 x 2, where a
+// move sends only the rectangles that changed.
+struct Size {
+  const char* name;
+  int width, height;  // the display
+  int x, y, scale;    // where the 640 x 480 screen lands
+};
+
+void PrintTo(const Size& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class Shown : public testing::TestWithParam<Size> {};
+
+TEST_P(Shown, ReplaysFramesForTheSameKeys) {
+  const Size& size = GetParam();
   std::string keys;
   for (const Step& s : sequence) {
     if (s.token) keys += std::string(keys.empty() ? "" : " ") + s.token;
@@ -71,29 +86,41 @@ TEST(Brellix, ShowsReplaysFramesForTheSameKeys) {
   const Replay expected = replay(keys);
   ASSERT_EQ(expected.status, 0);
   ASSERT_GE(expected.frames.size(), 2u);
+  auto shown = [&](std::size_t frame) {
+    return compose(size.width, size.height, onscreen(expected.frames[frame]), size.x, size.y,
+                   size.scale);
+  };
 
-  XServer x(640, 480);
+  XServer x(size.width, size.height);
   Running run(x, {{"BRELLIX_REPORT_PRESENT", "1"}});
   std::size_t frame = 0;
-  expectscreen(x, onscreen(expected.frames[frame]), "frame0000");
+  expectscreen(x, shown(frame), "frame0000");
   for (const Step& step : sequence) {
     xdotool(x, step.xdotool);
     if (step.token == nullptr || ++frame >= expected.frames.size()) continue;
     char number[8];
     std::snprintf(number, sizeof number, "%04zu", frame % 10000);
     const std::string label = std::string("frame") + number + "-after-" + step.token;
-    expectscreen(x, onscreen(expected.frames[frame]), label);
+    expectscreen(x, shown(frame), label);
     if (testing::Test::HasFailure()) break;
   }
   EXPECT_EQ(run.process->wait(10s), 0);
   EXPECT_EQ(run.out(), expected.out);
-  // Standard error: the first frame's time, and the display with a scale of 1.
+  // Standard error: the first frame's time, and the display with its scale.
   const std::string err = run.err();
   std::smatch found;
   ASSERT_TRUE(std::regex_search(err, found, std::regex("first frame presented (\\d+) ms"))) << err;
   testing::Test::RecordProperty("firstframems", found[1].str());
-  EXPECT_TRUE(std::regex_search(err, std::regex("brellix: display 0 .*640x480.*scale 1"))) << err;
+  const std::string display = std::to_string(size.width) + "x" + std::to_string(size.height);
+  EXPECT_TRUE(std::regex_search(
+      err, std::regex("brellix: display 0 .*" + display + ".*scale " + std::to_string(size.scale))))
+      << err;
 }
+
+INSTANTIATE_TEST_SUITE_P(Brellix, Shown,
+                         testing::Values(Size{"Scale1", 640, 480, 0, 0, 1},
+                                         Size{"Scale2", 1300, 1000, 10, 20, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Closing the window, or an interrupt, ends the program as Esc does, also from the text
 // screen: the closing text, and status 0.

@@ -1,0 +1,25 @@
+// What changed in a picture since it was last shown, as a few rectangles, so that after a
+// move only the overlays' old and new places go to the display.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/sdl/scaled.h"
+
+namespace sdl {
+
+class Changes {
+ public:
+  // The parts of `picture` (colour numbers, `width` x `height`, no gaps) that differ from
+  // the picture given last, one rectangle for each band of changed rows (bands closer than
+  // a few rows are one), each as wide as the changes in its rows; all of it when nothing
+  // was given before, or a picture of another size. Keeps the picture for the next call.
+  std::vector<Area> since(const std::uint8_t* picture, int width, int height);
+
+ private:
+  std::vector<std::uint8_t> last_;
+  int width_ = 0, height_ = 0;
+};
+
+}  // namespace sdl

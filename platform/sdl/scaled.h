@@ -1,0 +1,38 @@
+// Colour numbers into 32-bit pixels of whatever layout a display uses, each colour number
+// a square of scale x scale pixels: the one conversion every way of presenting goes
+// through (the window's own surface, and the texture of a renderer).
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace sdl {
+
+// A rectangle of a picture or of a window, in whole pixels.
+struct Area {
+  int x = 0, y = 0, width = 0, height = 0;
+  bool operator==(const Area&) const = default;
+};
+
+class Scaler {
+ public:
+  // `colours` holds the 32-bit pixel of each of the 16 colour numbers.
+  explicit Scaler(const std::array<std::uint32_t, 16>& colours);
+
+  // Draws `part` of `picture` (colour numbers, `width` a row, no gaps) scaled by `scale`:
+  // the part's top-left pixel becomes the square whose top-left pixel is at `out`, the
+  // rows of `out` lying `pitchbytes` apart. Only the low four bits of a colour number count.
+  void draw(const std::uint8_t* picture, int width, const Area& part, int scale, unsigned char* out,
+            int pitchbytes) const;
+
+ private:
+  void row(const std::uint8_t* colours, int count, int scale, std::uint32_t* out) const;
+
+  std::array<std::uint32_t, 16> single_;
+  // Two neighbouring pixels at once, indexed by both colour numbers (the first in the low
+  // four bits): a lookup does not vectorise without a gather, so halving the lookups and
+  // stores is what makes scale 1 fast. 2 KB, at home in the first-level cache.
+  std::array<std::uint64_t, 256> pairs_;
+};
+
+}  // namespace sdl
