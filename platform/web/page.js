@@ -158,8 +158,17 @@ var Module = (function () {
   if (window.visualViewport) window.visualViewport.addEventListener('resize', layout);
   layout();
 
+  // The WebAssembly could not be fetched or started (a page opened from a file, a server
+  // that lost a file): say so instead of leaving the page black.
+  function failed(what) {
+    closing.textContent = 'Brellix could not start: ' + what + '\nThe page needs its files ' +
+        '(brellix.js, brellix.wasm) from a web server, for example scripts/web --serve.\n';
+    finish(null);
+  }
+
   return {
     onRuntimeInitialized: start,
+    onAbort: failed,
     page: {
       take() {
         return keys.length ? keys.shift() : null;

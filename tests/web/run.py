@@ -11,10 +11,11 @@ the expected one in the failures folder.
 """
 
 import argparse
-import json
 import os
 import random
+import shutil
 import sys
+import tempfile
 import time
 import unittest
 
@@ -402,6 +403,23 @@ class Loading(PageCase):
                        if e.get("method") == "Network.requestWillBeSent"})
         self.assertEqual(urls, sorted(SITE.url + f for f in
                                       ("", "page.js", "brellix.js", "brellix.wasm")))
+
+
+class Broken(PageCase):
+    """A page whose WebAssembly cannot be fetched says so, and is not left black."""
+
+    def test_missing_webassembly(self):
+        with tempfile.TemporaryDirectory(prefix="brellix-broken-") as folder:
+            for name in ("index.html", "page.js", "brellix.js"):
+                shutil.copy(os.path.join(SETTINGS["site"], name), folder)
+            with Site(folder) as broken:
+                self.page = BROWSER.newpage(self.width, self.height, self.scale)
+                self.page.navigate(broken.url)
+                self.page.waitfor("!document.getElementById('ended').hidden",
+                                  what="the failure shown")
+                text = self.page.evaluate("document.getElementById('closing').textContent")
+                self.assertIn("Brellix could not start", text)
+                self.assertFalse(self.status()["running"])
 
 
 def main():
