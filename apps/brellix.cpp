@@ -55,5 +55,9 @@ int main(int argc, char** argv) {
   }
   sdl::Backend backend(command.settings);
   const pc::Outcome outcome = pc::run(backend, brellix);
-  return outcome.kind == pc::Outcome::exited ? outcome.status : 0;
+  // The window closes before the program's output is written; output that is lost is a
+  // failure even after a normal end.
+  const bool written = backend.finish();
+  const int status = outcome.kind == pc::Outcome::exited ? outcome.status : 0;
+  return written || status != 0 ? status : 1;
 }

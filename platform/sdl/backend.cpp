@@ -1,17 +1,23 @@
 #include "platform/sdl/backend.h"
 
 #include <SDL.h>
+#include <poll.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "platform/keys/names.h"
+#include "platform/sdl/consoleinput.h"
+#include "platform/sdl/endsignals.h"
 #include "platform/sdl/startclock.h"
 #include "platform/sdl/translate.h"
 #include "platform/sdl/video.h"
 #include "platform/sdl/window.h"
-#include "platform/sdl/x11errors.h"
+#include "platform/sdl/x11watch.h"
 #include "platform/vga/textpicture.h"
 
 namespace sdl {
@@ -22,6 +28,29 @@ namespace {
 // US character of its place.
 constexpr Uint32 textwaitmillis = 50;
 
+// Where the back-end cannot poll the display's connection itself, it waits in SDL's event
+// wait for at most this long at a time, and looks for an end signal in between.
+constexpr int signalcheckmillis = 100;
+
+// Writes all of `text` to standard output; false, with the reason in `reason`, when it
+// cannot.
+bool writeall(std::string_view text, std::string& reason) {
+  while (!text.empty()) {
+    const ssize_t written = write(STDOUT_FILENO, text.data(), text.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) {
+      reason = written < 0 ? std::strerror(errno) : "nothing could be written";
+      return false;
+    }
+    text.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+void reportoutputfailure(const std::string& reason) {
+  std::fprintf(stderr, "brellix: standard output cannot be written: %s\n", reason.c_str());
+}
+
 }  // namespace
 
 struct Backend::State {
@@ -31,6 +60,8 @@ struct Backend::State {
   void handle(const SDL_Event& event);
   void drain();
   void show();
+  bool nextevent(SDL_Event& event, int timeout);
+  bool ending();
 
   enum class Video { untried, ready, absent };
 
@@ -41,21 +72,41 @@ struct Backend::State {
   pc::Display shown_;  // what the window shows while the program waits
   bool redraw_ = false;
   bool presented_ = false;
-  Uint64 keyat_ = 0;  // when the first key since the last present came, by SDL's counter
-  // The window was closed or the process interrupted: every key read from now on is Esc,
-  // so that the program ends the way Esc ends it.
+  Uint64 keyat_ = 0;      // when the first key since the last present came, by SDL's counter
+  int xconnection_ = -1;  // the X server's descriptor, polled beside the end signals
+  std::string pending_;   // standard output held while the window is up
+  bool outputfailed_ = false;
+  // The window was closed or destroyed, or an end signal came: every key read from now on
+  // is Esc, so that the program ends the way Esc ends it.
   bool ending_ = false;
 };
 
 Backend::Backend(Settings settings) : state_(std::make_unique<State>(std::move(settings))) {
+  catchendsignals();
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   for (const std::string& complaint : state_->settings_.complaints) {
     std::fprintf(stderr, "brellix: %s\n", complaint.c_str());
   }
 }
 
 Backend::~Backend() {
-  state_->window_.close();
-  if (state_->video_ == State::Video::ready) SDL_Quit();
+  finish();
+}
+
+bool Backend::finish() {
+  State& s = *state_;
+  s.window_.close();
+  if (s.video_ == State::Video::ready) SDL_Quit();
+  s.video_ = State::Video::absent;
+  // Nothing is left that a signal should wait for: a write that blocks ends with it.
+  endatonce();
+  std::string reason;
+  if (!s.pending_.empty() && !writeall(s.pending_, reason)) {
+    reportoutputfailure(reason);
+    s.outputfailed_ = true;
+  }
+  s.pending_.clear();
+  return !s.outputfailed_;
 }
 
 pc::Adapter Backend::adapter() {
@@ -63,13 +114,19 @@ pc::Adapter Backend::adapter() {
   if (s.video_ == State::Video::untried) {
     // A person may work on another monitor while this one shows the pattern.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    // Before SDL's X11 video starts, which keeps the handler it finds and puts it back when
-    // it closes its connections, where the late error would surface.
-    ignorewakeuprace();
+    catchx11errors();
     std::string reason;
     if (startvideo(reason)) {
       s.video_ = State::Video::ready;
       listenx11keys();
+      const std::string problem = SDL_strcmp(SDL_GetCurrentVideoDriver(), "kmsdrm") == 0
+                                      ? keyboardproblem()
+                                      : std::string();
+      if (!problem.empty()) {
+        std::fprintf(stderr, "brellix: no key could end the pattern: %s\n", problem.c_str());
+        SDL_Quit();
+        s.video_ = State::Video::absent;
+      }
     } else {
       std::fprintf(stderr, "brellix: no display can be opened: %s\n", reason.c_str());
       s.video_ = State::Video::absent;
@@ -83,12 +140,21 @@ std::optional<std::string> Backend::opengraphics() {
   if (s.ending_ || s.window_.isopen()) return std::nullopt;
   std::string reason;
   if (!s.window_.open(s.settings_, reason)) return reason;
+  s.xconnection_ = watchx11window(s.window_.sdlwindow());
   return std::nullopt;
 }
 
 void Backend::output(std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  std::fflush(stdout);
+  State& s = *state_;
+  if (s.window_.isopen()) {
+    s.pending_.append(text);
+    return;
+  }
+  std::string reason;
+  if (!s.outputfailed_ && !writeall(text, reason)) {
+    reportoutputfailure(reason);
+    s.outputfailed_ = true;
+  }
 }
 
 pc::Keystroke Backend::waitkey(const pc::Display& display) {
@@ -98,37 +164,61 @@ pc::Keystroke Backend::waitkey(const pc::Display& display) {
 pc::Keystroke Backend::State::waitkey(const pc::Display& display) {
   std::deque<pc::Keystroke>& queue = keys_.queue();
   drain();
-  if (!ending_ && queue.empty()) {
+  if (!ending() && queue.empty()) {
     shown_ = display;
     show();
   }
   Uint32 textdeadline = 0;  // a printable key that waits for its text waits this long
-  while (!ending_ && queue.empty()) {
+  Uint32 blink = display.graphics ? 0 : vga::nextblink(SDL_GetTicks());
+  while (!ending() && queue.empty()) {
     const Uint32 now = SDL_GetTicks();
     int timeout = -1;  // the graphics screen never changes while the program waits
     if (keys_.waiting()) {
       if (textdeadline == 0) textdeadline = now + textwaitmillis;
       timeout = static_cast<int>(textdeadline - std::min(now, textdeadline));
     } else if (!display.graphics) {
-      timeout = static_cast<int>(vga::nextblink(now) - now);
+      timeout = static_cast<int>(blink - std::min(now, blink));
     }
     SDL_Event event;
-    const bool got =
-        timeout < 0 ? SDL_WaitEvent(&event) == 1 : SDL_WaitEventTimeout(&event, timeout) == 1;
-    if (got) {
+    if (nextevent(event, timeout)) {
       handle(event);
       drain();
-    } else if (!keys_.waiting() && !display.graphics) {
+    }
+    if (!display.graphics && SDL_TICKS_PASSED(SDL_GetTicks(), blink)) {
       redraw_ = true;  // the cursor blinks
+      blink = vga::nextblink(SDL_GetTicks());
     }
     if (keys_.waiting() && SDL_TICKS_PASSED(SDL_GetTicks(), textdeadline)) keys_.settle();
     if (!keys_.waiting()) textdeadline = 0;
-    if (redraw_ && !ending_ && queue.empty()) show();
+    if (redraw_ && !ending() && queue.empty()) show();
   }
-  const pc::Keystroke key = ending_ ? *keys::named("Esc") : queue.front();
-  if (!ending_) queue.pop_front();
+  const bool end = ending();
+  const pc::Keystroke key = end ? *keys::named("Esc") : queue.front();
+  if (!end) queue.pop_front();
   if (settings_.reportkeys) std::fprintf(stderr, "brellix: key %s\n", keys::describe(key).c_str());
   return key;
+}
+
+bool Backend::State::ending() {
+  if (!ending_ && (endsignal() != 0 || x11windowgone())) {
+    ending_ = true;
+    window_.hide();
+  }
+  return ending_;
+}
+
+bool Backend::State::nextevent(SDL_Event& event, int timeout) {
+  if (SDL_PollEvent(&event) == 1) return true;
+  if (ending()) return false;
+  if (xconnection_ < 0) {
+    const int slice = timeout < 0 ? signalcheckmillis : std::min(timeout, signalcheckmillis);
+    return SDL_WaitEventTimeout(&event, slice) == 1;
+  }
+  // SDL's own wait would also do, but it wakes itself by sending an event to the window,
+  // from a second connection, which may reach the server after the window is destroyed.
+  pollfd ready[2] = {{xconnection_, POLLIN, 0}, {endsignalfd(), POLLIN, 0}};
+  poll(ready, endsignalfd() < 0 ? 1 : 2, timeout);
+  return SDL_PollEvent(&event) == 1;
 }
 
 void Backend::State::drain() {
@@ -137,6 +227,7 @@ void Backend::State::drain() {
 }
 
 void Backend::State::handle(const SDL_Event& event) {
+  if (event.type == SDL_SYSWMEVENT && x11windowgone(&event)) return;  // ends as a close does
   switch (event.type) {
     case SDL_QUIT:  // the window closed, or an interrupt or termination signal
       ending_ = true;
@@ -183,7 +274,7 @@ void Backend::State::handle(const SDL_Event& event) {
 
 void Backend::State::show() {
   redraw_ = false;
-  if (!window_.isopen()) return;
+  if (!window_.isopen() || x11windowgone()) return;
   window_.present(shown_, SDL_GetTicks());
   if (keyat_ != 0 && presented_ && settings_.reportpresent) {
     const Uint64 ticks = SDL_GetPerformanceCounter() - keyat_;

@@ -1,8 +1,9 @@
 // The SDL2 back-end: the emulated VGA on a real display, the PC keyboard from SDL's key
 // events. Presenting happens only when the program waits for a key and none is queued;
-// while it waits, the back-end sleeps in SDL's event wait, with a time limit only for the
-// text mode's next blink and for a key press still waiting for its text. SDL itself stays
-// inside platform/sdl/.
+// while it waits, the back-end sleeps until an event, an end signal, the text mode's next
+// blink or the end of the wait of a key press for its text. What the program writes to
+// standard output while the window is up waits until finish() has closed the window: the
+// terminal is behind it. SDL itself stays inside platform/sdl/.
 #pragma once
 
 #include <memory>
@@ -26,6 +27,10 @@ class Backend final : public pc::Backend {
   void closegraphics() override {}
   pc::Keystroke waitkey(const pc::Display& display) override;
   void output(std::string_view text) override;
+
+  // Closes the window (the display mode back as it was found) and SDL, then writes the
+  // program's output. False, after a line on standard error, when it could not be written.
+  bool finish();
 
  private:
   struct State;  // the window, the key translation, what is shown

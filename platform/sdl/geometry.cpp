@@ -15,4 +15,14 @@ Placement place(int outputwidth, int outputheight, int picturewidth, int picture
   return p;
 }
 
+Placement centrein(const Placement& area, int picturewidth, int pictureheight) {
+  Placement p;
+  p.scale = area.scale;
+  p.width = picturewidth * p.scale;
+  p.height = pictureheight * p.scale;
+  p.x = area.x + (area.width - p.width) / 2;
+  p.y = area.y + (area.height - p.height) / 2;
+  return p;
+}
+
 }  // namespace sdl

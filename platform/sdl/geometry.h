@@ -13,4 +13,7 @@ struct Placement {
 // even scale 1 fits, the picture stays at scale 1, centred, and its edges are cut.
 Placement place(int outputwidth, int outputheight, int picturewidth, int pictureheight);
 
+// A smaller picture at the area's scale, centred in the area's place.
+Placement centrein(const Placement& area, int picturewidth, int pictureheight);
+
 }  // namespace sdl

@@ -2,11 +2,14 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/sdl/geometry.h"
 #include "platform/sdl/upload.h"
 #include "platform/sdl/windowmanager.h"
+#include "platform/sdl/x11modes.h"
+#include "platform/sdl/x11watch.h"
 #include "platform/vga/screen.h"
 
 namespace sdl {
@@ -14,6 +17,11 @@ namespace sdl {
 namespace {
 
 constexpr int windowwidth = vga::screenwidth, windowheight = vga::screenheight;
+
+// The largest window presented, in physical pixels each way: room for the largest displays
+// made (7680 x 4320) while the frame buffer SDL keeps for the window stays within 256 MiB;
+// past about 23000 x 23000 SDL's 32-bit sizes of that buffer overflow.
+constexpr int largestwindow = 8192;
 
 // A real 640 x 480 mode of the display, at 60 Hz where it offers that (the VGA's rate).
 bool findrealmode(int display, SDL_DisplayMode& found) {
@@ -57,10 +65,13 @@ bool Window::open(const Settings& settings, std::string& reason) {
   if (settings.realmode) {
     real = findrealmode(display_, realmode_);
     if (!real) {
+      std::fprintf(
+          stderr, "brellix: display %d offers no 640x480 mode; full screen %s\n", display_,
+          settings.window ? "(Alt+Enter) will be on the desktop's mode" : "on the desktop instead");
+    } else if (settings.window) {
       std::fprintf(stderr,
-                   "brellix: display %d offers no 640x480 mode; full screen on the desktop "
-                   "instead\n",
-                   display_);
+                   "brellix: BRELLIX_MODE=640x480 takes effect in full screen (Alt+Enter); the "
+                   "window is on the desktop's mode\n");
     }
   }
   fullscreenkind_ = real ? SDL_WINDOW_FULLSCREEN : SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -86,15 +97,19 @@ bool Window::open(const Settings& settings, std::string& reason) {
     reason = SDL_GetError();
     return false;
   }
+  SDL_SetWindowMaximumSize(window_, largestwindow, largestwindow);
   bare_ = barex11(window_);
+  if (real) {
+    // Put back through a connection of its own if SDL's is lost before it can.
+    recordx11modes(window_);
+    beforex11exit(restorex11modes);
+  }
   if (real && SDL_SetWindowDisplayMode(window_, &realmode_) != 0) {
     std::fprintf(stderr, "brellix: the 640x480 mode cannot be set (%s)\n", SDL_GetError());
   }
   if (!settings.window) setfullscreen(true);
   onsurface_ = software && Surface::suits(window_);
-  if (!onsurface_)
-    renderer_ = SDL_CreateRenderer(window_, -1, software ? SDL_RENDERER_SOFTWARE : 0);
-  if (!onsurface_ && (renderer_ == nullptr || !maketextures())) {
+  if (!onsurface_ && !makerenderer(software)) {
     reason = SDL_GetError();
     close();
     return false;
@@ -103,6 +118,32 @@ bool Window::open(const Settings& settings, std::string& reason) {
   SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
   return true;
+}
+
+// The renderer SDL chooses (or the user names in SDL_RENDER_DRIVER); where that cannot start,
+// as where no accelerated renderer exists, SDL's software renderer.
+bool Window::makerenderer(bool software) {
+  renderer_ = SDL_CreateRenderer(window_, -1, software ? SDL_RENDERER_SOFTWARE : 0);
+  if (renderer_ != nullptr && maketextures()) return true;
+  if (software) return false;
+  const std::string failure = SDL_GetError();
+  if (text_) SDL_DestroyTexture(text_);
+  if (graphics_) SDL_DestroyTexture(graphics_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  text_ = graphics_ = nullptr;
+  renderer_ = nullptr;
+  for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+    SDL_RendererInfo info;
+    if (SDL_GetRenderDriverInfo(i, &info) != 0 || SDL_strcmp(info.name, "software") != 0) continue;
+    std::fprintf(stderr,
+                 "brellix: the renderer cannot start (%s); drawing with SDL's software "
+                 "renderer\n",
+                 failure.c_str());
+    renderer_ = SDL_CreateRenderer(window_, i, SDL_RENDERER_SOFTWARE);
+    return renderer_ != nullptr && maketextures();
+  }
+  SDL_SetError("%s", failure.c_str());
+  return false;
 }
 
 bool Window::maketextures() {
@@ -122,8 +163,21 @@ bool Window::outputsize(int& width, int& height) {
 }
 
 void Window::present(const pc::Display& display, std::uint32_t millis) {
+  if (window_ == nullptr) return;
+  int pixelwidth = 0, pixelheight = 0;
+  SDL_GetWindowSizeInPixels(window_, &pixelwidth, &pixelheight);
+  if (pixelwidth > largestwindow || pixelheight > largestwindow) {
+    // No frame buffer of that size is made; the window's new size brings a present.
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    SDL_SetWindowSize(window_, std::min(width, largestwindow), std::min(height, largestwindow));
+    return;
+  }
   int outputwidth = 0, outputheight = 0;
   if (!outputsize(outputwidth, outputheight)) return;
+  // The text mode sits in the middle of the graphics screen's place, at its scale.
+  const Placement screen = place(outputwidth, outputheight, vga::screenwidth, vga::screenheight);
+  Placement p = screen;
   const std::uint8_t* picture = display.screen->pixels.data();
   int width = vga::screenwidth, height = vga::screenheight;
   if (!display.graphics) {
@@ -131,8 +185,8 @@ void Window::present(const pc::Display& display, std::uint32_t millis) {
     picture = picture_.data();
     width = vga::textpixelwidth;
     height = vga::textpixelheight;
+    p = centrein(screen, width, height);
   }
-  const Placement p = place(outputwidth, outputheight, width, height);
   if (onsurface_) {
     surface_.show(window_, picture, width, height, p);
     return;
@@ -174,6 +228,13 @@ void Window::setfullscreen(bool on) {
     return;
   }
   if (on) {
+    if (bare_) {
+      // Nobody moves the window onto the display's new mode, and SDL leaves the place of a
+      // full-screen window alone: it goes to the display's corner while it is a window.
+      SDL_Rect bounds{0, 0, windowwidth, windowheight};
+      SDL_GetDisplayBounds(display_, &bounds);
+      SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+    }
     SDL_SetWindowFullscreen(window_, fullscreenkind_);
   } else {
     SDL_SetWindowFullscreen(window_, 0);

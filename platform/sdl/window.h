@@ -27,9 +27,12 @@ class Window {
   // Opens the window as the settings ask; on failure, SDL's reason.
   bool open(const Settings& settings, std::string& reason);
   bool isopen() const { return window_ != nullptr; }
+  SDL_Window* sdlwindow() const { return window_; }
   void close();
 
   // Draws the display and puts it on the screen; `millis` times the text mode's blinking.
+  // A window grown past the largest size the back-end presents is first shrunk back to it,
+  // and drawn when it has its new size.
   void present(const pc::Display& display, std::uint32_t millis);
   // The window's contents are lost (exposed, resized, full screen toggled): the next present
   // redraws all of it.
@@ -42,6 +45,7 @@ class Window {
   std::string describe();
 
  private:
+  bool makerenderer(bool software);
   bool maketextures();
   void setfullscreen(bool on);
   bool outputsize(int& width, int& height);

@@ -122,48 +122,6 @@ INSTANTIATE_TEST_SUITE_P(Brellix, Shown,
                                          Size{"Scale2", 1300, 1000, 10, 20, 2}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Closing the window, or an interrupt, ends the program as Esc does, also from the text
-// screen: the closing text, and status 0.
-struct Ending {
-  const char* name;
-  bool textscreen;
-  bool signal;  // an interrupt (SIGINT) rather than closing the window
-};
-
-void PrintTo(const Ending& c, std::ostream* os) {
-  *os << c.name;
-}
-
-class Ends : public testing::TestWithParam<Ending> {};
-
-TEST_P(Ends, LikeEsc) {
-  const Ending& e = GetParam();
-  // From then on every key read is Esc: the text screen's and the command loop's.
-  const Replay expected = replay(e.textscreen ? "t Esc Esc" : "Esc");
-  ASSERT_EQ(expected.status, 0);
-  XServer x(640, 480);
-  Running run(x);
-  expectscreen(x, onscreen(expected.frames[0]), "pattern");
-  if (e.textscreen) {
-    xdotool(x, {"key", "t"});
-    expectscreen(x, onscreen(expected.frames[1]), "textscreen");
-  }
-  if (e.signal) {
-    run.process->signal(SIGINT);
-  } else {
-    ASSERT_TRUE(x.closewindow("Brellix"));
-  }
-  EXPECT_EQ(run.process->wait(10s), 0) << "standard error:\n" << run.err();
-  EXPECT_EQ(run.out(), expected.out);
-}
-
-INSTANTIATE_TEST_SUITE_P(Brellix, Ends,
-                         testing::Values(Ending{"WindowClosed", false, false},
-                                         Ending{"WindowClosedOnTextScreen", true, false},
-                                         Ending{"Interrupted", false, true},
-                                         Ending{"InterruptedOnTextScreen", true, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
-
 // The CPU time and the wake-ups of all the process's threads so far.
 struct Activity {
   long ticks = 0, switches = 0;

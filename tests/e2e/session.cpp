@@ -86,11 +86,19 @@ void xdotool(XServer& x, const std::vector<std::string>& args) {
       << "xdotool failed or did not finish";
 }
 
-Running::Running(XServer& x, const std::map<std::string, std::string>& settings) {
+Running::Running(XServer& x, const std::map<std::string, std::string>& settings,
+                 const Streams& streams) {
   std::map<std::string, std::string> env = settings;
   env["DISPLAY"] = x.name();
-  process = std::make_unique<Process>(testsupport::Launch{
-      .argv = {brellix()}, .env = environment(env), .out = folder / "out", .err = folder / "err"});
+  std::vector<std::string> argv{brellix()};
+  if (!streams.redirection.empty()) {
+    argv = {"sh", "-c", "exec \"$0\" " + streams.redirection, brellix()};
+  }
+  process = std::make_unique<Process>(
+      testsupport::Launch{.argv = argv,
+                          .env = environment(env),
+                          .out = streams.out.empty() ? folder / "out" : streams.out,
+                          .err = streams.err.empty() ? folder / "err" : streams.err});
 }
 
 std::string Running::out() const {
@@ -99,6 +107,28 @@ std::string Running::out() const {
 
 std::string Running::err() const {
   return readfile(folder / "err");
+}
+
+namespace {
+
+bool windowthere(XServer& x, const std::string& title, bool there,
+                 std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while ((x.findwindow(title) != 0) != there) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(10ms);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool windowgone(XServer& x, const std::string& title, std::chrono::milliseconds limit) {
+  return windowthere(x, title, false, limit);
+}
+
+bool windowshown(XServer& x, const std::string& title, std::chrono::milliseconds limit) {
+  return windowthere(x, title, true, limit);
 }
 
 }  // namespace e2e

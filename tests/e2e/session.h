@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -38,15 +39,28 @@ void expectscreen(XServer& x, const Image& expected, const std::string& label,
 // Runs xdotool on the server; a failure is a test failure.
 void xdotool(XServer& x, const std::vector<std::string>& args);
 
+// How brellix's standard output and error are set up; empty paths: files of the run's own.
+struct Streams {
+  std::filesystem::path out = {}, err = {};
+  // Run through the shell with this redirection after the command (">&-" closes standard
+  // output); empty: started directly.
+  std::string redirection = {};
+};
+
 // brellix on a server, its output and errors in files.
 class Running {
  public:
-  explicit Running(XServer& x, const std::map<std::string, std::string>& settings = {});
+  explicit Running(XServer& x, const std::map<std::string, std::string>& settings = {},
+                   const Streams& streams = {});
   std::string out() const;
   std::string err() const;
 
   testsupport::TempDir folder;
   std::unique_ptr<testsupport::Process> process;
 };
+
+// Waits until no window with this title is left on the server, or until there is one.
+bool windowgone(XServer& x, const std::string& title, std::chrono::milliseconds limit);
+bool windowshown(XServer& x, const std::string& title, std::chrono::milliseconds limit);
 
 }  // namespace e2e

@@ -43,4 +43,33 @@ INSTANTIATE_TEST_SUITE_P(
         Case{640, 480, 640, 400, {0, 40, 640, 400, 1}},         // the text mode
         Case{1920, 1200, 640, 400, {0, 0, 1920, 1200, 3}}));
 
+// The text mode's 640 x 400 inside the graphics screen's place: its scale, 40 of its pixels
+// of black above and below, whatever scale the page alone would get.
+struct Inside {
+  int outputwidth, outputheight;
+  sdl::Placement expected;
+};
+
+class CentreIn : public testing::TestWithParam<Inside> {};
+
+TEST_P(CentreIn, TheGraphicsScreensScaleAndMiddle) {
+  const Inside& c = GetParam();
+  const sdl::Placement screen = sdl::place(c.outputwidth, c.outputheight, 640, 480);
+  const sdl::Placement p = sdl::centrein(screen, 640, 400);
+  EXPECT_EQ(p.scale, c.expected.scale);
+  EXPECT_EQ(p.x, c.expected.x);
+  EXPECT_EQ(p.y, c.expected.y);
+  EXPECT_EQ(p.width, c.expected.width);
+  EXPECT_EQ(p.height, c.expected.height);
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, CentreIn,
+                         testing::Values(
+                             // alone the page would be at scale 2, 5, 2 and 3
+                             Inside{1600, 900, {480, 250, 640, 400, 1}},
+                             Inside{3840, 2160, {640, 280, 2560, 1600, 4}},
+                             Inside{1920, 1080, {320, 140, 1280, 800, 2}},
+                             Inside{1920, 1440, {0, 120, 1920, 1200, 3}},
+                             Inside{600, 400, {-20, 0, 640, 400, 1}}));  // cut like the screen
+
 }  // namespace

@@ -1,0 +1,28 @@
+// What the back-end watches on X11 beyond SDL's own events. Xlib's lines for a failed request
+// or a lost connection get this program's prefix; a failed request that names the program's
+// own window means that window is gone (another client destroyed it), which ends the program
+// as closing the window does instead of ending the process; a lost connection puts the
+// display modes back as they were found, through a connection of its own, before the process
+// ends with status 1.
+#pragma once
+
+#include <SDL_events.h>
+#include <SDL_video.h>
+
+#include <functional>
+
+namespace sdl {
+
+// Installs the handlers for every X connection of the process; before SDL opens one, so that
+// SDL's own handler (which puts the display modes back on an error) hands on to these.
+void catchx11errors();
+// The window to watch, and the connection's descriptor for poll() (-1 when the window is not
+// on X11).
+int watchx11window(SDL_Window* window);
+// True once the watched window is gone: a failed request named it, or SDL's event `event`
+// (a window-system event) says it was destroyed.
+bool x11windowgone(const SDL_Event* event = nullptr);
+// Run when an X error or a lost connection is about to end the process.
+void beforex11exit(std::function<void()> action);
+
+}  // namespace sdl

@@ -1,0 +1,89 @@
+// brellix on desktops as people have them: under a window manager, and on large screens
+// where the text page must keep the pattern's scale and place.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <map>
+#include <ostream>
+#include <string>
+#include <thread>
+
+#include "tests/e2e/session.h"
+#include "tests/e2e/windowmanager.h"
+#include "tests/e2e/xserver.h"
+
+namespace e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+// In a window under openbox, T, x and Esc, twenty times: every run ends with status 0 and
+// the closing text (a request to a window already destroyed once ended some with status 1).
+TEST(Openbox, TextPageAndBackThenEscEndsCleanlyEveryTime) {
+  const Replay expected = replay("T x Esc");
+  ASSERT_EQ(expected.status, 0);
+  ASSERT_GE(expected.frames.size(), 3u);
+  XServer x(1280, 1024);
+  WindowManager openbox(x);
+  for (int run = 1; run <= 20; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    Running brellix(x, {{"BRELLIX_WINDOW", "1"}});
+    // Keys go to the window only once it is up and openbox has given it the focus.
+    ASSERT_TRUE(windowshown(x, "Brellix", 10s));
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (brellix.err().find("brellix: display") == std::string::npos &&
+           std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(10ms);
+    }
+    ASSERT_TRUE(x.focused("Brellix", 10s)) << "openbox never gave the window the focus";
+    xdotool(x, {"key", "T"});
+    xdotool(x, {"key", "x"});
+    xdotool(x, {"key", "Escape"});
+    EXPECT_EQ(brellix.process->wait(10s), 0) << brellix.err();
+    EXPECT_EQ(brellix.out(), expected.out);
+    if (testing::Test::HasFailure()) break;
+  }
+}
+
+// The text page at the pattern's scale, centred in the pattern's 640 x 480: the bands of
+// black above and below it are 40 VGA pixels high.
+struct Place {
+  const char* name;
+  int width, height;
+  std::map<std::string, std::string> settings;
+  int x, y, scale;  // the pattern's place and scale
+};
+
+void PrintTo(const Place& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class TextPage : public testing::TestWithParam<Place> {};
+
+TEST_P(TextPage, KeepsThePatternsScaleAndPlace) {
+  const Place& p = GetParam();
+  const Replay expected = replay("T x");
+  ASSERT_GE(expected.frames.size(), 3u);
+  XServer x(p.width, p.height);
+  Running run(x, p.settings);
+  expectscreen(x, compose(p.width, p.height, expected.frames[0], p.x, p.y, p.scale), "pattern",
+               20s);
+  xdotool(x, {"key", "T"});
+  expectscreen(x, compose(p.width, p.height, expected.frames[1], p.x, p.y + 40 * p.scale, p.scale),
+               "textpage", 20s);
+  xdotool(x, {"key", "x"});
+  expectscreen(x, compose(p.width, p.height, expected.frames[2], p.x, p.y, p.scale), "back", 20s);
+  xdotool(x, {"key", "Escape"});
+  EXPECT_EQ(run.process->wait(10s), 0) << run.err();
+}
+
+// At 1600 x 900 the page alone would take scale 2, at 3840 x 2160 scale 5.
+INSTANTIATE_TEST_SUITE_P(
+    Brellix, TextPage,
+    testing::Values(Place{"At1600x900", 1600, 900, {}, 480, 210, 1},
+                    Place{"At3840x2160", 3840, 2160, {}, 640, 120, 4},
+                    Place{"InAWindow", 1600, 900, {{"BRELLIX_WINDOW", "1"}}, 480, 210, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace e2e

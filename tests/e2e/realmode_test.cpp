@@ -1,0 +1,177 @@
+// Real display modes, on Xorg with the dummy video driver and no window manager: the 640 x 480
+// mode set and put back on every end that can be caught, Alt+Enter in and out of it, and a
+// second head.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <map>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/e2e/environment.h"
+#include "tests/e2e/session.h"
+#include "tests/e2e/xserver.h"
+
+namespace e2e {
+namespace {
+
+using namespace std::chrono_literals;
+using Heads = std::vector<std::string>;
+
+const std::map<std::string, std::string> realmode{{"BRELLIX_MODE", "640x480"}};
+
+std::unique_ptr<XServer> startxorg(const DummyVideo& video) {
+  try {
+    return std::make_unique<XServer>(video);
+  } catch (const Unavailable&) {
+    return nullptr;
+  }
+}
+
+#define XORG_OR_SKIP(name, video)                                                          \
+  std::unique_ptr<XServer> name##server = startxorg(video);                                \
+  if (!name##server) GTEST_SKIP() << "Xorg with the dummy video driver runs only as root"; \
+  XServer& name = *name##server
+
+// Waits until the heads show these modes.
+void expectheads(XServer& x, const Heads& expected, const std::string& when) {
+  const auto deadline = std::chrono::steady_clock::now() + 5s;
+  Heads now = x.heads();
+  while (now != expected && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(20ms);
+    now = x.heads();
+  }
+  EXPECT_EQ(now, expected) << when;
+}
+
+// The part of a picture at (x, y).
+Image crop(const Image& image, int x, int y, int width, int height) {
+  Image part{width, height, std::vector<std::uint32_t>(static_cast<std::size_t>(width) * height)};
+  for (int row = 0; row < height; ++row) {
+    for (int column = 0; column < width; ++column) {
+      part.pixels[row * width + column] = image.at(x + column, y + row);
+    }
+  }
+  return part;
+}
+
+// Without a window manager, Alt+Enter twice: a window on the desktop's mode, then the 640 x 480
+// mode again with the picture at the display's corner, pixel for pixel; the text page in the
+// middle of the same 640 x 480.
+TEST(RealMode, AltEnterTwiceWithoutAWindowManager) {
+  XORG_OR_SKIP(x, DummyVideo{});
+  const Replay expected = replay("T x Esc");
+  ASSERT_GE(expected.frames.size(), 3u);
+  const Image pattern = onscreen(expected.frames[0]);
+  Running run(x, realmode);
+  expectheads(x, {"640x480+0+0"}, "in the real mode");
+  expectscreen(x, pattern, "realmode");
+  xdotool(x, {"key", "alt+Return"});
+  expectheads(x, {"1600x900+0+0"}, "as a window");
+  expectscreen(x, compose(1600, 900, expected.frames[0], 480, 210, 1), "window");
+  xdotool(x, {"key", "alt+Return"});
+  expectheads(x, {"640x480+0+0"}, "in the real mode again");
+  expectscreen(x, pattern, "realmode-again");
+  xdotool(x, {"key", "T"});
+  expectscreen(x, onscreen(expected.frames[1]), "textpage");
+  xdotool(x, {"key", "x"});
+  expectscreen(x, onscreen(expected.frames[2]), "pattern-after-textpage");
+  xdotool(x, {"key", "Escape"});
+  EXPECT_EQ(run.process->wait(5s), 0) << run.err();
+  EXPECT_EQ(run.out(), expected.out);
+  expectheads(x, {"1600x900+0+0"}, "after Esc");
+}
+
+enum class How { esc, signal, closewindow, destroywindow, killclient };
+
+struct Ending {
+  const char* name;
+  How how;
+  int signal;
+  int status;
+};
+
+void PrintTo(const Ending& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class RestoresTheMode : public testing::TestWithParam<Ending> {};
+
+// The display mode as it was found, however the program ends short of SIGKILL; the X
+// connection killed (as xkill does) ends it with status 1 and a line on standard error.
+TEST_P(RestoresTheMode, AtTheEnd) {
+  const Ending& e = GetParam();
+  XORG_OR_SKIP(x, DummyVideo{});
+  Running run(x, realmode);
+  expectheads(x, {"640x480+0+0"}, "in the real mode");
+  expectscreen(x, onscreen(replay("").frames.at(0)), "realmode");
+  const unsigned long window = x.findwindow("Brellix");
+  ASSERT_NE(window, 0u);
+  switch (e.how) {
+    case How::esc:
+      xdotool(x, {"key", "Escape"});
+      break;
+    case How::signal:
+      run.process->signal(e.signal);
+      break;
+    case How::closewindow:
+      ASSERT_TRUE(x.closewindow("Brellix"));
+      break;
+    case How::destroywindow:
+      xdotool(x, {"windowclose", std::to_string(window)});
+      break;
+    case How::killclient:
+      EXPECT_EQ(testsupport::run({.argv = {"xkill", "-id", std::to_string(window)},
+                                  .env = environment({{"DISPLAY", x.name()}})},
+                                 30s)
+                    .status,
+                0);
+      break;
+  }
+  EXPECT_EQ(run.process->wait(5s), e.status) << run.err();
+  expectheads(x, {"1600x900+0+0"}, "after the end");
+  if (e.how == How::killclient) {
+    EXPECT_NE(run.err().find("brellix: the connection to the X server"), std::string::npos)
+        << run.err();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(RealMode, RestoresTheMode,
+                         testing::Values(Ending{"Esc", How::esc, 0, 0},
+                                         Ending{"HungUp", How::signal, SIGHUP, 0},
+                                         Ending{"Terminated", How::signal, SIGTERM, 0},
+                                         Ending{"Interrupted", How::signal, SIGINT, 0},
+                                         Ending{"Quit", How::signal, SIGQUIT, 0},
+                                         Ending{"WindowClosed", How::closewindow, 0, 0},
+                                         Ending{"WindowDestroyed", How::destroywindow, 0, 0},
+                                         Ending{"ConnectionKilled", How::killclient, 0, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Two heads: the second one switches to 640 x 480 and shows the pattern there, the first one
+// keeps its mode, and a hang-up puts the second one back.
+TEST(RealMode, OnTheSecondHead) {
+  XORG_OR_SKIP(x, (DummyVideo{{{"1600x900", "640x480"}, {"1280x1024", "640x480"}}}));
+  expectheads(x, {"1600x900+0+0", "1280x1024+1600+0"}, "at the start");
+  Running run(x, {{"BRELLIX_MODE", "640x480"}, {"BRELLIX_DISPLAY", "1"}});
+  expectheads(x, {"1600x900+0+0", "640x480+1600+0"}, "in the real mode");
+  const Image pattern = onscreen(replay("").frames.at(0));
+  const auto deadline = std::chrono::steady_clock::now() + 10s;
+  Difference d;
+  do {
+    const Image shown = x.grab();
+    if (shown.width >= 2240 && shown.height >= 480) {
+      d = compare(crop(shown, 1600, 0, 640, 480), pattern);
+    }
+  } while (d.count != 0 && std::chrono::steady_clock::now() < deadline);
+  EXPECT_EQ(d.count, 0) << "the second head does not show the pattern: " << run.err();
+  run.process->signal(SIGHUP);
+  EXPECT_EQ(run.process->wait(5s), 0) << run.err();
+  expectheads(x, {"1600x900+0+0", "1280x1024+1600+0"}, "after the end");
+}
+
+}  // namespace
+}  // namespace e2e
