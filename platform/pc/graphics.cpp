@@ -17,7 +17,11 @@ namespace {
 
 std::string args(std::initializer_list<int> values) {
   std::string out;
-  for (int v : values) out += " " + std::to_string(v);
+  // Appended in two steps: " " + std::to_string(v) makes GCC 12's -O3 warn falsely.
+  for (int v : values) {
+    out += ' ';
+    out += std::to_string(v);
+  }
   return out;
 }
 
