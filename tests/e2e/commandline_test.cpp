@@ -7,6 +7,7 @@
 #include <csignal>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <regex>
 #include <string>
 #include <thread>
@@ -97,6 +98,37 @@ TEST(CommandLine, ListDisplaysOnOneScreen) {
   EXPECT_EQ(ran.err, "");
 }
 
+// Two X screens of Xvfb are two displays, each with its own size and scale.
+TEST(CommandLine, ListDisplaysOnTwoScreens) {
+  XServer x(std::vector<std::string>{"1280x1024", "800x600"});
+  const Ran ran = brellix({"--list-displays"}, {{"DISPLAY", x.name()}});
+  EXPECT_EQ(ran.status, 0) << ran.err;
+  EXPECT_TRUE(std::regex_match(
+      ran.out, std::regex(R"(display 0 \([^)]+\): 1280x1024 at [^;]+; the pattern at scale 2\n)"
+                          R"(display 1 \([^)]+\): 800x600 at [^;]+; the pattern at scale 1\n)")))
+      << ran.out;
+  EXPECT_EQ(ran.err, "");
+}
+
+// Two heads of Xorg's dummy driver, side by side on one screen, as two monitors are: their
+// outputs' names, modes and refresh rates.
+TEST(CommandLine, ListDisplaysOnTwoOutputs) {
+  std::unique_ptr<XServer> x;
+  try {
+    x = std::make_unique<XServer>(DummyVideo{{{"1600x900"}, {"1280x1024"}}});
+  } catch (const Unavailable& why) {
+    GTEST_SKIP() << why.reason;
+  }
+  const Ran ran = brellix({"--list-displays"}, {{"DISPLAY", x->name()}});
+  EXPECT_EQ(ran.status, 0) << ran.err;
+  EXPECT_TRUE(std::regex_match(
+      ran.out,
+      std::regex(R"(display 0 \(DUMMY0\): 1600x900 at \d+ Hz; the pattern at scale 1\n)"
+                 R"(display 1 \(DUMMY1\): 1280x1024 at \d+ Hz; the pattern at scale 2\n)")))
+      << ran.out;
+  EXPECT_EQ(ran.err, "");
+}
+
 // brellix started on a server and ended with Ctrl+C once it has shown the pattern: the
 // lines it wrote on standard error by then, and its status.
 Ran shown(XServer& x, const std::vector<std::string>& arguments,
@@ -106,10 +138,8 @@ Ran shown(XServer& x, const std::vector<std::string>& arguments,
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   std::map<std::string, std::string> named = settings;
   named["DISPLAY"] = x.name();
-  testsupport::Process process({.argv = argv,
-                                .env = environment(named),
-                                .out = folder / "out",
-                                .err = folder / "err"});
+  testsupport::Process process(
+      {.argv = argv, .env = environment(named), .out = folder / "out", .err = folder / "err"});
   // The line that names the display comes once the first picture is on the screen.
   const auto deadline = std::chrono::steady_clock::now() + 20s;
   while (testsupport::readfile(folder / "err").find("brellix: display ") == std::string::npos &&

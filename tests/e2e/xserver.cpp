@@ -96,6 +96,14 @@ XServer::XServer(int width, int height, int depth) {
   start("exec Xvfb -screen 0 " + screen + " -nolisten tcp -noreset");
 }
 
+XServer::XServer(const std::vector<std::string>& screens) {
+  std::string command = "exec Xvfb";
+  for (std::size_t i = 0; i < screens.size(); ++i) {
+    command += " -screen " + std::to_string(i) + " " + screens[i] + "x24";
+  }
+  start(command + " -nolisten tcp -noreset");
+}
+
 XServer::XServer(const DummyVideo& video) {
   if (geteuid() != 0) {
     throw Unavailable{"Xorg with the dummy video driver runs here only as root"};
