@@ -16,6 +16,7 @@
 #include "platform/sdl/startclock.h"
 #include "platform/sdl/translate.h"
 #include "platform/sdl/video.h"
+#include "platform/sdl/wayland.h"
 #include "platform/sdl/window.h"
 #include "platform/sdl/x11watch.h"
 #include "platform/vga/textpicture.h"
@@ -72,6 +73,7 @@ struct Backend::State {
   pc::Display shown_;  // what the window shows while the program waits
   bool redraw_ = false;
   bool presented_ = false;
+  bool settle_ = false;   // the window's state changed: the compositor may answer with a move
   Uint64 keyat_ = 0;      // when the first key since the last present came, by SDL's counter
   int xconnection_ = -1;  // the X server's descriptor, polled beside the end signals
   std::string pending_;   // standard output held while the window is up
@@ -240,6 +242,7 @@ void Backend::State::handle(const SDL_Event& event) {
       if (keyat_ == 0) keyat_ = SDL_GetPerformanceCounter();
       if (keys_.take(event).alt && enter && !event.key.repeat) {
         window_.togglefullscreen();
+        settle_ = true;
         window_.invalidate();
         redraw_ = true;
       }
@@ -276,6 +279,11 @@ void Backend::State::show() {
   redraw_ = false;
   if (!window_.isopen() || x11windowgone()) return;
   window_.present(shown_, SDL_GetTicks());
+  if ((!presented_ || settle_) && waylandroundtrip(window_.sdlwindow())) {
+    // The compositor's answer to a new window or a new state may have moved the picture.
+    window_.present(shown_, SDL_GetTicks());
+  }
+  settle_ = false;
   if (keyat_ != 0 && presented_ && settings_.reportpresent) {
     const Uint64 ticks = SDL_GetPerformanceCounter() - keyat_;
     std::fprintf(stderr, "brellix: key to present %llu us\n",

@@ -216,7 +216,16 @@ INSTANTIATE_TEST_SUITE_P(
                            180,
                            110,
                            1,
-                           "offers no 640x480 mode"}),
+                           "offers no 640x480 mode"},
+                    Layout{"NoRealModeInAWindow",
+                           1300,
+                           1000,
+                           {{"BRELLIX_MODE", "640x480"}, {"BRELLIX_WINDOW", "1"}},
+                           330,
+                           260,
+                           1,
+                           "offers no 640x480 mode; full screen (Alt+Enter) will be on the "
+                           "desktop's mode"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Alt+Enter switches from full screen to a 640 x 480 window and back.
@@ -232,6 +241,31 @@ TEST(Brellix, AltEnterSwitchesToAWindowAndBack) {
   expectscreen(x, full, "fullscreen-again");
   xdotool(x, {"key", "Escape"});
   EXPECT_EQ(run.process->wait(10s), 0);
+}
+
+// A window made larger than any display (32767 x 32767, as far as X goes) is given back the
+// largest size that is presented, 8192 x 8192, instead of a frame buffer of gigabytes; made
+// small again it shows the picture as before.
+TEST(Brellix, HugeWindowShrinksToTheLargestPresentedSize) {
+  const Image pattern = replay("").frames.at(0);
+  XServer x(1280, 1024);
+  Running run(x, {{"BRELLIX_WINDOW", "1"}});
+  expectscreen(x, compose(1280, 1024, pattern, 320, 272, 1), "window");
+  const unsigned long window = x.findwindow("Brellix");
+  ASSERT_NE(window, 0u);
+  xdotool(x, {"windowsize", std::to_string(window), "32767", "32767"});
+  int width = 0, height = 0;
+  const auto deadline = std::chrono::steady_clock::now() + 10s;
+  do {
+    std::this_thread::sleep_for(20ms);
+    ASSERT_TRUE(x.windowsize(window, width, height)) << run.err();
+  } while ((width != 8192 || height != 8192) && std::chrono::steady_clock::now() < deadline);
+  EXPECT_EQ(width, 8192);
+  EXPECT_EQ(height, 8192);
+  xdotool(x, {"windowsize", std::to_string(window), "640", "480"});
+  expectscreen(x, compose(1280, 1024, pattern, 320, 272, 1), "window-again");
+  xdotool(x, {"key", "Escape"});
+  EXPECT_EQ(run.process->wait(10s), 0) << run.err();
 }
 
 // What another window covered is drawn again from the last screen, without the program.

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <map>
 #include <ostream>
 #include <string>
 #include <thread>
 
+#include "tests/e2e/compositor.h"
 #include "tests/e2e/session.h"
 #include "tests/e2e/windowmanager.h"
 #include "tests/e2e/xserver.h"
@@ -84,6 +86,32 @@ INSTANTIATE_TEST_SUITE_P(
                     Place{"At3840x2160", 3840, 2160, {}, 640, 120, 4},
                     Place{"InAWindow", 1600, 900, {{"BRELLIX_WINDOW", "1"}}, 480, 210, 1}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// On Wayland, nested in the X server, with the decoration plugin that SDL's Wayland driver
+// loads: the first full-screen picture centred (the compositor's answer to the first
+// picture used to leave it 12 pixels up and to the left until a key came), pixel for pixel;
+// keys arrive; Esc ends with status 0.
+TEST(Wayland, FirstFrameCentredKeysArriveEscEnds) {
+  const char* plugin = "/usr/lib/x86_64-linux-gnu/libdecor/plugins-1/libdecor-cairo.so";
+  ASSERT_TRUE(std::filesystem::exists(plugin))
+      << plugin << " is missing: scripts/setup --test installs libdecor-0-plugin-1-cairo";
+  const Replay expected = replay("R Right Esc");
+  ASSERT_EQ(expected.status, 0);
+  ASSERT_EQ(expected.frames.size(), 3u);
+  XServer x(1920, 1080);
+  const Compositor wayland(x, 1, 1920, 1080);
+  std::map<std::string, std::string> settings = wayland.settings();
+  settings["SDL_VIDEODRIVER"] = "wayland";
+  Running run(x, settings);
+  expectscreen(x, compose(1920, 1080, expected.frames[0], 320, 60, 2), "first", 20s);
+  xdotool(x, {"key", "R"});
+  expectscreen(x, compose(1920, 1080, expected.frames[1], 320, 60, 2), "after-R", 20s);
+  xdotool(x, {"key", "Right"});
+  expectscreen(x, compose(1920, 1080, expected.frames[2], 320, 60, 2), "after-Right", 20s);
+  xdotool(x, {"key", "Escape"});
+  EXPECT_EQ(run.process->wait(10s), 0) << run.err();
+  EXPECT_EQ(run.out(), expected.out);
+}
 
 }  // namespace
 }  // namespace e2e

@@ -247,6 +247,19 @@ unsigned long XServer::findwindow(const std::string& title) {
   return found;
 }
 
+bool XServer::windowsize(unsigned long window, int& width, int& height) {
+  const auto previous = XSetErrorHandler(ignoreerror);
+  ::Window root = 0;
+  int x = 0, y = 0;
+  unsigned w = 0, h = 0, border = 0, depth = 0;
+  const bool found = XGetGeometry(display_, window, &root, &x, &y, &w, &h, &border, &depth);
+  XSync(display_, False);
+  XSetErrorHandler(previous);
+  width = static_cast<int>(w);
+  height = static_cast<int>(h);
+  return found;
+}
+
 bool XServer::focused(const std::string& title, std::chrono::milliseconds limit) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
   for (;;) {

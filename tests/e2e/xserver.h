@@ -54,6 +54,8 @@ class XServer {
   // The window with this title anywhere in the tree (under a window manager's frame too),
   // or 0.
   unsigned long findwindow(const std::string& title);
+  // The size of a window; false when there is no such window.
+  bool windowsize(unsigned long window, int& width, int& height);
   // Waits until the window with this title (or one inside it) has the input focus.
   bool focused(const std::string& title, std::chrono::milliseconds limit);
   // A window manager has announced itself on the root window and manages windows.
