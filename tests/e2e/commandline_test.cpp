@@ -88,26 +88,27 @@ TEST(CommandLine, ListDisplaysWithoutADisplaySaysWhyAndExitsOne) {
       << ran.err;
 }
 
+// --list-displays ran on `settings`' display and listed lines matching `lines`, and said
+// nothing else.
+void expectlisting(const std::map<std::string, std::string>& settings, const std::string& lines) {
+  const Ran ran = brellix({"--list-displays"}, settings);
+  EXPECT_EQ(ran.status, 0) << ran.err;
+  EXPECT_TRUE(std::regex_match(ran.out, std::regex(lines))) << ran.out;
+  EXPECT_EQ(ran.err, "");
+}
+
 TEST(CommandLine, ListDisplaysOnOneScreen) {
   XServer x(1280, 1024);
-  const Ran ran = brellix({"--list-displays"}, {{"DISPLAY", x.name()}});
-  EXPECT_EQ(ran.status, 0) << ran.err;
-  EXPECT_TRUE(std::regex_match(
-      ran.out, std::regex(R"(display 0 \([^)]+\): 1280x1024 at [^;]+; the pattern at scale 2\n)")))
-      << ran.out;
-  EXPECT_EQ(ran.err, "");
+  expectlisting({{"DISPLAY", x.name()}},
+                R"(display 0 \([^)]+\): 1280x1024 at [^;]+; the pattern at scale 2\n)");
 }
 
 // Two X screens of Xvfb are two displays, each with its own size and scale.
 TEST(CommandLine, ListDisplaysOnTwoScreens) {
   XServer x(std::vector<std::string>{"1280x1024", "800x600"});
-  const Ran ran = brellix({"--list-displays"}, {{"DISPLAY", x.name()}});
-  EXPECT_EQ(ran.status, 0) << ran.err;
-  EXPECT_TRUE(std::regex_match(
-      ran.out, std::regex(R"(display 0 \([^)]+\): 1280x1024 at [^;]+; the pattern at scale 2\n)"
-                          R"(display 1 \([^)]+\): 800x600 at [^;]+; the pattern at scale 1\n)")))
-      << ran.out;
-  EXPECT_EQ(ran.err, "");
+  expectlisting({{"DISPLAY", x.name()}},
+                R"(display 0 \([^)]+\): 1280x1024 at [^;]+; the pattern at scale 2\n)"
+                R"(display 1 \([^)]+\): 800x600 at [^;]+; the pattern at scale 1\n)");
 }
 
 // Two heads of Xorg's dummy driver, side by side on one screen, as two monitors are: their
@@ -119,14 +120,9 @@ TEST(CommandLine, ListDisplaysOnTwoOutputs) {
   } catch (const Unavailable& why) {
     GTEST_SKIP() << why.reason;
   }
-  const Ran ran = brellix({"--list-displays"}, {{"DISPLAY", x->name()}});
-  EXPECT_EQ(ran.status, 0) << ran.err;
-  EXPECT_TRUE(std::regex_match(
-      ran.out,
-      std::regex(R"(display 0 \(DUMMY0\): 1600x900 at \d+ Hz; the pattern at scale 1\n)"
-                 R"(display 1 \(DUMMY1\): 1280x1024 at \d+ Hz; the pattern at scale 2\n)")))
-      << ran.out;
-  EXPECT_EQ(ran.err, "");
+  expectlisting({{"DISPLAY", x->name()}},
+                R"(display 0 \(DUMMY0\): 1600x900 at \d+ Hz; the pattern at scale 1\n)"
+                R"(display 1 \(DUMMY1\): 1280x1024 at \d+ Hz; the pattern at scale 2\n)");
 }
 
 // brellix started on a server and ended with Ctrl+C once it has shown the pattern: the
@@ -179,13 +175,9 @@ TEST(CommandLine, ListDisplaysOnWaylandWithTwoOutputs) {
   XServer x(1920, 1200);
   const Compositor wayland(x, 2, 800, 600);
   // Only the compositor is named, so SDL's Wayland driver is the one that starts.
-  const Ran ran = brellix({"--list-displays"}, wayland.settings());
-  EXPECT_EQ(ran.status, 0) << ran.err;
-  EXPECT_TRUE(std::regex_match(
-      ran.out, std::regex(R"(display 0 \([^)]+\): 800x600 at 60 Hz; the pattern at scale 1\n)"
-                          R"(display 1 \([^)]+\): 800x600 at 60 Hz; the pattern at scale 1\n)")))
-      << ran.out;
-  EXPECT_EQ(ran.err, "");
+  expectlisting(wayland.settings(),
+                R"(display 0 \([^)]+\): 800x600 at 60 Hz; the pattern at scale 1\n)"
+                R"(display 1 \([^)]+\): 800x600 at 60 Hz; the pattern at scale 1\n)");
 }
 
 }  // namespace
