@@ -425,6 +425,8 @@ void ring(const Canvas& c, int64_t cx, int64_t cy, int64_t r) {
   if (top > bottom) return;
   const int64_t nearest = cy < top ? top - cy : cy > bottom ? cy - bottom : 0;
   const int64_t farthest = std::max(cy - top, bottom - cy);
+  const bool inside = intersect(c.area, {cx - r - 1, cy - r - 1, cx + r + 1, cy + r + 1}) ==
+                      Box{cx - r - 1, cy - r - 1, cx + r + 1, cy + r + 1};
   int64_t far = 0, near = 0;  // the last roots, where the next ones start looking
   for (int64_t d = nearest; d <= farthest; ++d) {
     const Number dy2 = Number{4} * d * d;
@@ -439,7 +441,15 @@ void ring(const Canvas& c, int64_t cx, int64_t cy, int64_t r) {
     if (gap > far) continue;
     for (const int64_t y : {cy - d, cy + d}) {
       if (y < top || y > bottom || (d == 0 && y != cy - d)) continue;
-      if (gap == 0) {
+      if (inside) {  // no clipping: straight to the row
+        std::uint8_t* row = &c.screen.pixels[static_cast<std::size_t>(y * screenwidth + cx)];
+        if (gap == 0) {
+          c.span(row - far, static_cast<std::size_t>(2 * far + 1));
+        } else {
+          c.span(row - far, static_cast<std::size_t>(far - gap + 1));
+          c.span(row + gap, static_cast<std::size_t>(far - gap + 1));
+        }
+      } else if (gap == 0) {
         c.fill({cx - far, y, cx + far, y});
       } else {
         c.fill({cx - far, y, cx - gap, y});
