@@ -51,8 +51,8 @@ constexpr Box wholescreen{0, 0, screenwidth - 1, screenheight - 1};
 // (plain C++, so every target the raster is built for gets it).
 void blendcolumns(std::uint8_t* row, const Raster::Held& held) {
   constexpr std::size_t word = sizeof(std::uint64_t);
-  const auto left = static_cast<std::size_t>(held.columnleft);
-  const auto width = static_cast<std::size_t>(held.columnright - held.columnleft + 1);
+  const auto left = static_cast<std::size_t>(held.down.first);
+  const auto width = static_cast<std::size_t>(held.down.last - held.down.first + 1);
   const std::uint8_t* lit = &held.columns[left];
   row += left;
   const std::uint64_t colour = 0x0101010101010101u * held.colour;
@@ -76,17 +76,17 @@ struct Cover {
 };
 
 Cover coverof(const Raster::Held& held) {
-  const bool solid = held.down && std::all_of(held.columns.begin() + held.columnleft,
-                                              held.columns.begin() + held.columnright + 1,
-                                              [](std::uint8_t m) { return m != 0; });
-  return {solid, solid && held.columnleft == 0 && held.columnright == screenwidth - 1,
-          held.across && held.rowleft == 0 && held.rowright == screenwidth - 1};
+  const bool solid = held.down.any && std::all_of(held.columns.begin() + held.down.first,
+                                                  held.columns.begin() + held.down.last + 1,
+                                                  [](std::uint8_t m) { return m != 0; });
+  return {solid, solid && held.down.first == 0 && held.down.last == screenwidth - 1,
+          held.across.any && held.across.from == 0 && held.across.to == screenwidth - 1};
 }
 
 // Whether row y is covered from edge to edge.
 bool whole(const Raster::Held& held, const Cover& cover, int y) {
   return (cover.wholerows && held.rows[static_cast<std::size_t>(y)]) ||
-         (cover.wholecolumns && y >= held.columntop && y <= held.columnbottom);
+         (cover.wholecolumns && y >= held.down.from && y <= held.down.to);
 }
 
 // Whether the held-back lines cover every pixel of the screen.
@@ -110,10 +110,10 @@ void write(Screen& screen, Raster::Held& held) {
     if (!wholescreencovered(held)) screen.pixels.fill(background);
   }
   if (!held.any) return;
-  const int top =
-      std::min(held.down ? held.columntop : screenheight, held.across ? held.rowtop : screenheight);
+  const int top = std::min(held.down.any ? held.down.from : screenheight,
+                           held.across.any ? held.across.first : screenheight);
   const int bottom =
-      std::max(held.down ? held.columnbottom : -1, held.across ? held.rowbottom : -1);
+      std::max(held.down.any ? held.down.to : -1, held.across.any ? held.across.last : -1);
   const Cover cover = coverof(held);
   int run = -1;  // the first of the rows covered whole that are not written yet
   auto endrun = [&](int y) {
@@ -123,8 +123,8 @@ void write(Screen& screen, Raster::Held& held) {
     run = -1;
   };
   for (int y = top; y <= bottom; ++y) {
-    const bool inrows = held.across && held.rows[static_cast<std::size_t>(y)];
-    const bool incolumns = held.down && y >= held.columntop && y <= held.columnbottom;
+    const bool inrows = held.across.any && held.rows[static_cast<std::size_t>(y)];
+    const bool incolumns = held.down.any && y >= held.down.from && y <= held.down.to;
     if (whole(held, cover, y)) {
       if (run < 0) run = y;
       continue;
@@ -132,24 +132,23 @@ void write(Screen& screen, Raster::Held& held) {
     endrun(y);
     std::uint8_t* row = &screen.pixels[static_cast<std::size_t>(y) * screenwidth];
     if (inrows)
-      std::memset(row + held.rowleft, held.colour,
-                  static_cast<std::size_t>(held.rowright - held.rowleft + 1));
+      std::memset(row + held.across.from, held.colour,
+                  static_cast<std::size_t>(held.across.to - held.across.from + 1));
     if (!incolumns) continue;
     if (cover.solidcolumns) {
-      std::memset(row + held.columnleft, held.colour,
-                  static_cast<std::size_t>(held.columnright - held.columnleft + 1));
+      std::memset(row + held.down.first, held.colour,
+                  static_cast<std::size_t>(held.down.last - held.down.first + 1));
     } else {
       blendcolumns(row, held);
     }
   }
   endrun(bottom + 1);
   // Forgotten, with the marks clear for the next ones.
-  if (held.down)
-    std::fill(held.columns.begin() + held.columnleft, held.columns.begin() + held.columnright + 1,
-              0);
-  if (held.across)
-    std::fill(held.rows.begin() + held.rowtop, held.rows.begin() + held.rowbottom + 1, 0);
-  held.any = held.down = held.across = false;
+  if (held.down.any)
+    std::fill(held.columns.begin() + held.down.first, held.columns.begin() + held.down.last + 1, 0);
+  if (held.across.any)
+    std::fill(held.rows.begin() + held.across.first, held.rows.begin() + held.across.last + 1, 0);
+  held.any = held.down.any = held.across.any = false;
 }
 
 // Where a drawing call may put pixels, and in which colour: screen coordinates throughout.
@@ -213,35 +212,19 @@ struct Canvas {
     Raster::Held& h = *held;
     const int left = static_cast<int>(b.left), right = static_cast<int>(b.right);
     const int top = static_cast<int>(b.top), bottom = static_cast<int>(b.bottom);
-    if (h.any &&
-        (h.colour != colour || (down ? h.down && (h.columntop != top || h.columnbottom != bottom)
-                                     : h.across && (h.rowleft != left || h.rowright != right))))
+    // Along the line, and across it.
+    const int from = down ? top : left, to = down ? bottom : right;
+    const int first = down ? left : top, last = down ? right : bottom;
+    Raster::Held::Run& run = down ? h.down : h.across;
+    if (h.any && (h.colour != colour || (run.any && (run.from != from || run.to != to))))
       write(screen, h);
     h.any = true;
     h.colour = colour;
-    if (down) {
-      if (!h.down) {
-        h.down = true;
-        h.columntop = top;
-        h.columnbottom = bottom;
-        h.columnleft = left;
-        h.columnright = right;
-      }
-      h.columnleft = std::min(h.columnleft, left);
-      h.columnright = std::max(h.columnright, right);
-      for (int x = left; x <= right; ++x) h.columns[static_cast<std::size_t>(x)] = 0xFF;
-    } else {
-      if (!h.across) {
-        h.across = true;
-        h.rowleft = left;
-        h.rowright = right;
-        h.rowtop = top;
-        h.rowbottom = bottom;
-      }
-      h.rowtop = std::min(h.rowtop, top);
-      h.rowbottom = std::max(h.rowbottom, bottom);
-      for (int y = top; y <= bottom; ++y) h.rows[static_cast<std::size_t>(y)] = 0xFF;
-    }
+    if (!run.any) run = {true, from, to, first, last};
+    run.first = std::min(run.first, first);
+    run.last = std::max(run.last, last);
+    std::uint8_t* marks = down ? h.columns.data() : h.rows.data();
+    std::fill(marks + first, marks + last + 1, 0xFF);
   }
 };
 

@@ -82,11 +82,14 @@ class Raster {
     bool clearing = false;  // the whole screen to `background` first
     bool any = false;
     std::uint8_t colour = 0;
-    bool down = false, across = false;                // vertical, horizontal lines held
-    int columntop = 0, columnbottom = 0;              // the vertical lines' rows
-    int columnleft = 0, columnright = 0;              // the columns they cover, first to last
-    int rowleft = 0, rowright = 0;                    // the horizontal lines' columns
-    int rowtop = 0, rowbottom = 0;                    // the rows they cover, first to last
+    // Lines of one direction: the stretch along it that they all share (rows for vertical
+    // lines, columns for horizontal ones), and the first and last place across it they cover.
+    struct Run {
+      bool any = false;
+      int from = 0, to = 0;
+      int first = 0, last = 0;
+    };
+    Run down, across;                                 // vertical, horizontal lines
     std::array<std::uint8_t, screenwidth> columns{};  // 0xFF where a vertical line covers
     std::array<std::uint8_t, screenheight> rows{};    // 0xFF where a horizontal line covers
   };
