@@ -8,6 +8,7 @@
 
 #include <csignal>
 #include <ostream>
+#include <sstream>
 #include <string>
 
 #include "tests/e2e/session.h"
@@ -147,6 +148,23 @@ TEST(Brellix, BlockedOutputNeitherFreezesTheWindowNorHoldsOffASignal) {
   EXPECT_TRUE(windowgone(x, "Brellix", 0s));
   close(filler);
   close(reader);
+}
+
+// The X server killed under it: status 1, and every line on standard error, Xlib's reports
+// among them, with the program's prefix.
+TEST(Brellix, KilledServerEndsWithStatus1AndItsOwnLines) {
+  XServer x(640, 480);
+  Running run(x);
+  expectscreen(x, onscreen(replay("").frames.at(0)), "pattern");
+  x.kill();
+  EXPECT_EQ(run.process->wait(5s), 1) << run.err();
+  const std::string err = run.err();
+  EXPECT_NE(err.find("brellix: the connection to the X server"), std::string::npos) << err;
+  std::istringstream lines(err);
+  for (std::string line; std::getline(lines, line);) {
+    EXPECT_EQ(line.rfind("brellix: ", 0), 0u) << line;
+  }
+  EXPECT_EQ(run.out(), "");
 }
 
 }  // namespace

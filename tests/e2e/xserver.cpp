@@ -175,6 +175,14 @@ int XServer::height() {
   return DisplayHeight(display_, DefaultScreen(display_));
 }
 
+void XServer::kill() {
+  // The test's own connection goes first: Xlib would end this process on losing it.
+  if (display_ != nullptr) XCloseDisplay(display_);
+  display_ = nullptr;
+  server_->signal(SIGKILL);
+  server_->wait(5s);
+}
+
 XServer::~XServer() {
   if (display_ != nullptr) XCloseDisplay(display_);
   server_->signal(SIGTERM);

@@ -42,6 +42,9 @@ class XServer {
   XServer& operator=(const XServer&) = delete;
 
   const std::string& name() const { return name_; }  // ":N"
+  // Kills the server at once, as a crash would end it; nothing else may be asked of it then.
+  void kill();
+
   // The screen's size now: a mode switch changes it.
   int width();
   int height();
