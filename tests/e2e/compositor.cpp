@@ -48,11 +48,15 @@ Compositor::~Compositor() {
 }
 
 std::map<std::string, std::string> Compositor::settings() const {
-  // In a sanitizer build, full stacks: they tell SDL's own leaks on Wayland from brellix's
-  // (tests/e2e/lsan.supp).
+  // In a sanitizer build, the client looks for everything but leaks. A window on Wayland
+  // draws through Mesa, whose LLVM deadlocks when every allocation is unwound in full
+  // (libgcc's unwinder lock is held while LLVM registers the code it compiled, and
+  // allocates); with the usual unwinding, what SDL 2.26 (its display modes), Mesa, libdecor
+  // and its cairo plugin and fontconfig keep to the end cannot be told from brellix's. The
+  // X11 cases and the headless tests catch brellix's own leaks.
   return {{"WAYLAND_DISPLAY", socketname},
           {"XDG_RUNTIME_DIR", runtime_.path()},
-          {"ASAN_OPTIONS", "fast_unwind_on_malloc=0"}};
+          {"ASAN_OPTIONS", "detect_leaks=0"}};
 }
 
 }  // namespace e2e

@@ -22,8 +22,8 @@ class Compositor {
   Compositor(const Compositor&) = delete;
   Compositor& operator=(const Compositor&) = delete;
 
-  // What a client needs to find it (WAYLAND_DISPLAY and XDG_RUNTIME_DIR), and full stacks
-  // for its leak report in a sanitizer build.
+  // What a client needs to find it (WAYLAND_DISPLAY and XDG_RUNTIME_DIR), and no leak
+  // report in a sanitizer build (see compositor.cpp).
   std::map<std::string, std::string> settings() const;
 
  private:

@@ -102,12 +102,6 @@ TEST(Wayland, FirstFrameCentredKeysArriveEscEnds) {
   const Compositor wayland(x, 1, 1920, 1080);
   std::map<std::string, std::string> settings = wayland.settings();
   settings["SDL_VIDEODRIVER"] = "wayland";
-  // A window on Wayland draws through Mesa, and in a sanitizer build that unwinds on every
-  // allocation Mesa's LLVM deadlocks (libgcc's unwinder lock is held while LLVM registers
-  // the code it compiled, and allocates); with the usual unwinding, Mesa's and libdecor's
-  // allocations kept to the end cannot be told from brellix's, whose own leaks the X11
-  // cases catch. So here the sanitizers look for everything but leaks.
-  settings["ASAN_OPTIONS"] = "detect_leaks=0";
   Running run(x, settings);
   expectscreen(x, compose(1920, 1080, expected.frames[0], 320, 60, 2), "first", 20s);
   xdotool(x, {"key", "R"});
