@@ -36,8 +36,10 @@ const char* const usage =
     "move the legend box; the keypad arrows with Shift or Num Lock, or Shift with the arrow\n"
     "keys, move the colour bar; Alt+Enter full screen or a window; Esc ends.\n"
     "\n"
-    "Exit status: 0 after Esc, with the window closed or after Ctrl+C; 1 when it cannot\n"
-    "start, or when --list-displays finds no display; 2 for a bad command line.\n";
+    "Exit status: 0 after Esc, with the window closed, after Ctrl+C, SIGTERM, SIGHUP or\n"
+    "SIGQUIT; 1 when it cannot start, when its closing text cannot be written, when the\n"
+    "connection to the X server is lost, or when --list-displays finds no display; 2 for a\n"
+    "bad command line.\n";
 
 namespace {
 
