@@ -17,8 +17,16 @@ namespace {
 // The temporary names: hidden, after the file's own name (cut short so that the whole stays
 // within the 255 bytes a name may have), this process's number, and a count when taken.
 std::string temporaryname(const std::filesystem::path& path, int attempt) {
-  std::string name = "." + path.filename().string().substr(0, 200) + "." + std::to_string(getpid());
-  if (attempt > 0) name += "." + std::to_string(attempt);
+  // Appended piece by piece: GCC 12 at -O3 takes "." + name for an overlapping copy
+  // (-Wrestrict) and warns falsely.
+  std::string name = ".";
+  name += path.filename().string().substr(0, 200);
+  name += '.';
+  name += std::to_string(getpid());
+  if (attempt > 0) {
+    name += '.';
+    name += std::to_string(attempt);
+  }
   return (path.parent_path() / name).string();
 }
 

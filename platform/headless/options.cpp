@@ -68,11 +68,6 @@ bool wholenumber(std::string_view text, T& value) {
   return error == std::errc() && end == last && first != last;
 }
 
-// A name or value from the command line, on one line whatever bytes it holds.
-std::string quote(std::string_view text) {
-  return "'" + streams::oneline(text) + "'";
-}
-
 // A bad key token, which the key reader has already made fit for one line.
 std::string quotetoken(const std::string& shown) {
   return "'" + shown + "'";
@@ -84,8 +79,8 @@ std::string quotetoken(const std::string& shown) {
 std::string readkeysfile(const std::string& path, std::FILE* standardinput,
                          std::vector<pc::Keystroke>& keys) {
   const bool fromstandardinput = path == "-";
-  const std::string name =
-      "--keys-file " + (fromstandardinput ? std::string("- (standard input)") : quote(path));
+  const std::string name = "--keys-file " + (fromstandardinput ? std::string("- (standard input)")
+                                                               : streams::quoted(path));
   errno = 0;
   std::FILE* file = fromstandardinput ? standardinput : std::fopen(path.c_str(), "rb");
   if (file == nullptr) return "cannot open " + name + ": " + std::strerror(errno);
@@ -163,7 +158,8 @@ Parsed parseoptions(const std::vector<std::string>& arguments, std::FILE* standa
 
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     if (arguments[i] == "--") {
-      if (i + 1 < arguments.size()) return fail("unexpected argument " + quote(arguments[i + 1]));
+      if (i + 1 < arguments.size())
+        return fail("unexpected argument " + streams::quoted(arguments[i + 1]));
       break;
     }
     std::string name = arguments[i];
@@ -175,8 +171,8 @@ Parsed parseoptions(const std::vector<std::string>& arguments, std::FILE* standa
       inlinevalue = true;
     }
     if (!known.contains(name)) {
-      if (name.starts_with("-")) return fail("unknown option " + quote(arguments[i]));
-      return fail("unexpected argument " + quote(arguments[i]));
+      if (name.starts_with("-")) return fail("unknown option " + streams::quoted(arguments[i]));
+      return fail("unexpected argument " + streams::quoted(arguments[i]));
     }
     if (!seen.insert(name).second) return fail("option " + name + " given twice");
     if (seen.contains("--keys") && seen.contains("--keys-file")) {
@@ -200,7 +196,7 @@ Parsed parseoptions(const std::vector<std::string>& arguments, std::FILE* standa
       options.out = value;
     } else if (name == "--screens") {
       if (value != "all" && value != "last") {
-        return fail("bad value " + quote(value) + " for --screens (all or last)");
+        return fail("bad value " + streams::quoted(value) + " for --screens (all or last)");
       }
       options.lastonly = value == "last";
     } else if (name == "--trace") {
@@ -214,27 +210,28 @@ Parsed parseoptions(const std::vector<std::string>& arguments, std::FILE* standa
       } else if (value == "none") {
         options.settings.adapter = Adapter::none;
       } else {
-        return fail("bad value " + quote(value) + " for --adapter (vga, ega or none)");
+        return fail("bad value " + streams::quoted(value) + " for --adapter (vga, ega or none)");
       }
     } else if (name == "--fail-init") {
       int code = 0;
       if (!wholenumber(value, code) || code >= 0) {
-        return fail("bad value " + quote(value) + " for --fail-init (a negative error code)");
+        return fail("bad value " + streams::quoted(value) +
+                    " for --fail-init (a negative error code)");
       }
       options.settings.failinit = code;
     } else if (name == "--fail-alloc") {
       long long count = 0;
       if (!wholenumber(value, count) || count < 1 ||
           static_cast<unsigned long long>(count) > std::numeric_limits<std::size_t>::max()) {
-        return fail("bad value " + quote(value) + " for --fail-alloc (a count from 1)");
+        return fail("bad value " + streams::quoted(value) + " for --fail-alloc (a count from 1)");
       }
       options.settings.failalloc = static_cast<std::size_t>(count);
     }
   }
   if (options.out.empty()) return fail("option --out is required");
   if (!options.tracefile.empty() && tracesonascreen(options)) {
-    return fail("option --trace " + quote(options.tracefile) + " names a screen file of --out " +
-                quote(options.out));
+    return fail("option --trace " + streams::quoted(options.tracefile) +
+                " names a screen file of --out " + streams::quoted(options.out));
   }
   if (!keysfile.empty()) {
     if (std::string error = readkeysfile(keysfile, standardinput, options.settings.keys);

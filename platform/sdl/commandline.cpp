@@ -43,15 +43,6 @@ const char* const usage =
 
 namespace {
 
-// A name or value from the command line, on one line whatever bytes it holds. Appended
-// piece by piece: GCC 12 at -O3 takes "'" + text for an overlapping copy (-Wrestrict).
-std::string quote(std::string_view text) {
-  std::string quoted = "'";
-  quoted += streams::oneline(text);
-  quoted += '\'';
-  return quoted;
-}
-
 struct Option {
   bool takesvalue;
   const char* variable;  // the environment variable it overrides, if any
@@ -86,7 +77,8 @@ Command parsecommandline(const std::vector<std::string>& arguments,
   std::map<std::string, std::string> options;  // each option given, with its value
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     if (arguments[i] == "--") {
-      if (i + 1 < arguments.size()) return fail("unexpected argument " + quote(arguments[i + 1]));
+      if (i + 1 < arguments.size())
+        return fail("unexpected argument " + streams::quoted(arguments[i + 1]));
       break;
     }
     std::string name = arguments[i], value;
@@ -98,8 +90,8 @@ Command parsecommandline(const std::vector<std::string>& arguments,
     }
     const auto option = known.find(name);
     if (option == known.end()) {
-      if (name.starts_with("-")) return fail("unknown option " + quote(arguments[i]));
-      return fail("unexpected argument " + quote(arguments[i]));
+      if (name.starts_with("-")) return fail("unknown option " + streams::quoted(arguments[i]));
+      return fail("unexpected argument " + streams::quoted(arguments[i]));
     }
     if (options.contains(name)) return fail("option " + name + " given twice");
     if (!option->second.takesvalue) {
@@ -109,11 +101,12 @@ Command parsecommandline(const std::vector<std::string>& arguments,
       value = arguments[++i];
     }
     if (name == "--display" && !displaynumber(value)) {
-      return fail("bad value " + quote(value) + " for --display (a display number from 0)");
+      return fail("bad value " + streams::quoted(value) +
+                  " for --display (a display number from 0)");
     }
     if (name == "--mode" && value != realmodename) {
-      return fail("bad value " + quote(value) + " for --mode (only " + std::string(realmodename) +
-                  ")");
+      return fail("bad value " + streams::quoted(value) + " for --mode (only " +
+                  std::string(realmodename) + ")");
     }
     options[name] = value;
   }

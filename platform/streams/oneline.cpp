@@ -53,4 +53,13 @@ std::string oneline(std::string_view text) {
   return out;
 }
 
+std::string quoted(std::string_view text) {
+  // Appended piece by piece: GCC 12 at -O3 takes "'" + text for an overlapping copy
+  // (-Wrestrict) and warns falsely.
+  std::string out = "'";
+  out += oneline(text);
+  out += '\'';
+  return out;
+}
+
 }  // namespace streams

@@ -14,4 +14,7 @@ namespace streams {
 // UTF-8 ones included, stay as they are.
 std::string oneline(std::string_view text);
 
+// The same between single quotes, as an error line names what it complains of.
+std::string quoted(std::string_view text);
+
 }  // namespace streams
