@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <poll.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -33,9 +34,7 @@ constexpr Uint32 textwaitmillis = 50;
 // wait for at most this long at a time, and looks for an end signal in between.
 constexpr int signalcheckmillis = 100;
 
-// Writes all of `text` to standard output; false, with the reason in `reason`, when it
-// cannot.
-bool writeall(std::string_view text, std::string& reason) {
+bool writeeach(std::string_view text, std::string& reason) {
   while (!text.empty()) {
     const ssize_t written = write(STDOUT_FILENO, text.data(), text.size());
     if (written < 0 && errno == EINTR) continue;
@@ -46,6 +45,19 @@ bool writeall(std::string_view text, std::string& reason) {
     text.remove_prefix(static_cast<std::size_t>(written));
   }
   return true;
+}
+
+// Writes all of `text` to standard output; false, with the reason in `reason`, when it
+// cannot. A pipe whose reader has gone is such a failure too, said as the others are,
+// rather than the silent end that SIGPIPE would bring.
+bool writeall(std::string_view text, std::string& reason) {
+  struct sigaction ignore {};
+  struct sigaction previous {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGPIPE, &ignore, &previous);
+  const bool written = writeeach(text, reason);
+  sigaction(SIGPIPE, &previous, nullptr);
+  return written;
 }
 
 void reportoutputfailure(const std::string& reason) {

@@ -150,6 +150,28 @@ TEST(Brellix, BlockedOutputNeitherFreezesTheWindowNorHoldsOffASignal) {
   close(reader);
 }
 
+// Standard output a pipe whose reader goes away while the pattern shows: the closing text
+// cannot be written, which is said on standard error with status 1, as for any other failed
+// write, and not the silent end by SIGPIPE.
+TEST(Brellix, OutputToAPipeWithoutAReaderIsAFailureWithAMessage) {
+  testsupport::TempDir folder;
+  const std::string fifo = (folder / "pipe").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  // Not inherited: the X server and brellix itself would hold the pipe's reading end open.
+  const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  const Replay expected = replay("Esc");
+  XServer x(640, 480);
+  Running run(x, {}, {.out = fifo});
+  expectscreen(x, onscreen(expected.frames[0]), "pattern");
+  close(reader);
+  xdotool(x, {"key", "Escape"});
+  EXPECT_EQ(run.process->wait(2s), 1) << run.err();
+  EXPECT_NE(run.err().find("brellix: standard output cannot be written: Broken pipe"),
+            std::string::npos)
+      << run.err();
+}
+
 // The X server killed under it: status 1, and every line on standard error, Xlib's reports
 // among them, with the program's prefix.
 TEST(Brellix, KilledServerEndsWithStatus1AndItsOwnLines) {
