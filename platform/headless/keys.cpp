@@ -56,8 +56,13 @@ std::optional<Keystroke> keytoken(std::string_view token) {
 
 KeyScript keyscript(std::string_view script) {
   KeyReader reader;
+  reader.expect(script.size());
   reader.add(script);
   return reader.finish();
+}
+
+void KeyReader::expect(std::size_t bytes) {
+  script_.keys.reserve(bytes / 2 + 1);
 }
 
 bool KeyReader::add(std::string_view piece) {

@@ -32,6 +32,11 @@ KeyScript keyscript(std::string_view script);
 // that a long one is never held whole as text: a token may run from one piece into the next.
 class KeyReader {
  public:
+  // Room for all the keys of a script of `bytes` at once (a key at most every two bytes),
+  // so that a long one is never copied into larger room as it grows: the smaller rooms it
+  // leaves behind stay in the heap, a fifth more than the keys themselves at 100,000 keys.
+  // Pages that no key reaches take no memory.
+  void expect(std::size_t bytes);
   // False from the first bad token on: the rest of the script need not be read.
   bool add(std::string_view piece);
   // The keys once the script has ended, or its first bad token.

@@ -1,5 +1,7 @@
 #include "platform/headless/options.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -85,6 +87,10 @@ std::string readkeysfile(const std::string& path, std::FILE* standardinput,
   std::FILE* file = fromstandardinput ? standardinput : std::fopen(path.c_str(), "rb");
   if (file == nullptr) return "cannot open " + name + ": " + std::strerror(errno);
   KeyReader reader;
+  struct stat status {};
+  if (fstat(fileno(file), &status) == 0 && S_ISREG(status.st_mode)) {
+    reader.expect(static_cast<std::size_t>(status.st_size));
+  }
   std::array<char, 16384> block;
   std::size_t got = 0;
   while ((got = std::fread(block.data(), 1, block.size(), file)) > 0 &&

@@ -1,7 +1,7 @@
 // 100,000 keys of every kind through the real brellix-replay, from a key file with
-// --screens last: at its peak no more memory than a run of 1,000 such keys but for the
-// keys themselves, and a last screen and output equal to those of a short run that ends
-// in the same state. Set BRELLIX_LONGRUN_SEED to run a given key mix again.
+// --screens last: at its peak no more memory of its own than a run of 1,000 such keys but
+// for the keys themselves, and a last screen and output equal to those of a short run that
+// ends in the same state. Set BRELLIX_LONGRUN_SEED to run a given key mix again.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -26,8 +26,10 @@ using testsupport::readpng;
 constexpr std::size_t allkeys = 100'000, early = 1'000;
 
 // The tool holds every key, to check them all before it runs: the long run may have those
-// bytes more at its peak (some 190 kB, near 5 % of a peak of about 4 MB), and 3 % besides
-// for the heap's own ways. Anything kept of each key or screen would pile up beyond that.
+// bytes more of its own memory at its peak (some 190 kB beside a peak of about 930 kB), and
+// 3 % besides for the heap's own ways. Anything kept of each key or screen would pile up
+// beyond that. Its own memory, not the kernel's peak of resident memory: that one moves
+// by a few hundred kilobytes from run to run on a busy machine (see ownmemory.h).
 constexpr long keyskb = (allkeys - early) * sizeof(pc::Keystroke) / 1024;
 constexpr long growthpercent = 3;
 
@@ -61,7 +63,7 @@ void writekeys(const fs::path& file, const std::vector<std::string>& mix, std::s
 struct KeyRun {
   std::size_t keys;
   fs::path dir;
-  testsupport::Ran child;
+  testsupport::Watched child;
 };
 
 TEST(LongRun, HundredThousandKeysNeitherGrowNorLeaveTheirMark) {
@@ -76,7 +78,6 @@ TEST(LongRun, HundredThousandKeysNeitherGrowNorLeaveTheirMark) {
     writekeys(dir / "all.keys", mix, allkeys);
   }
 
-  const long forkedkb = longrun::forkedpeakkb();
   KeyRun runs[] = {{early, dir / "early", {}}, {allkeys, dir / "all", {}}};
   for (KeyRun& run : runs) {
     const fs::path keys = run.dir.string() + ".keys";
@@ -84,7 +85,7 @@ TEST(LongRun, HundredThousandKeysNeitherGrowNorLeaveTheirMark) {
         {"--keys-file", keys.string(), "--out", run.dir.string(), "--screens", "last"},
         dir / "stdout");
   }
-  const testsupport::Ran shortrun = longrun::replay(
+  const testsupport::Watched shortrun = longrun::replay(
       {"--keys", longrun::script(ending), "--out", (dir / "short").string(), "--screens", "last"},
       dir / "stdout");
   ASSERT_EQ(shortrun.status, 0);
@@ -95,11 +96,11 @@ TEST(LongRun, HundredThousandKeysNeitherGrowNorLeaveTheirMark) {
 
   for (const KeyRun& run : runs) {
     SCOPED_TRACE(std::to_string(run.keys) + " keys");
-    std::cout << "peak resident memory: " << run.child.peakkb << " kB for " << run.keys << " keys ("
-              << forkedkb << " kB of it may be this process's, forked)\n";
+    std::cout << "peak of its own memory: " << run.child.ownpeakkb << " kB for " << run.keys
+              << " keys (peak resident with file pages, ru_maxrss: " << run.child.maxrsskb
+              << " kB)\n";
     EXPECT_EQ(run.child.status, 0);
     EXPECT_EQ(run.child.out, shortrun.out);
-    EXPECT_GT(run.child.peakkb, forkedkb) << "the peak may be this process's own";
     const fs::path png = lastscreen(run.dir);
     ASSERT_FALSE(png.empty());
     // Numbered by its wait: every key was taken, the last (Esc) at the last wait.
@@ -117,7 +118,7 @@ TEST(LongRun, HundredThousandKeysNeitherGrowNorLeaveTheirMark) {
     EXPECT_TRUE(same) << "the last screens differ: both are in " << LONGRUN_FAILURES_PATH;
   }
 
-  const long peakearly = runs[0].child.peakkb, peaklast = runs[1].child.peakkb;
+  const long peakearly = runs[0].child.ownpeakkb, peaklast = runs[1].child.ownpeakkb;
   ASSERT_GT(peakearly, 0);
   EXPECT_LE(peaklast, peakearly + keyskb + peakearly * growthpercent / 100)
       << "grew by more than the keys' " << keyskb << " kB and " << growthpercent << " %";

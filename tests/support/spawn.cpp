@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/personality.h>
+#include <sys/ptrace.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -47,7 +48,8 @@ bool redirect(int target, const char* path, int flags) {
   }
   const int writing = O_WRONLY | O_CREAT | O_TRUNC;
   if (redirect(0, in.c_str(), O_RDONLY) && redirect(1, out.c_str(), writing) &&
-      redirect(2, err.c_str(), writing)) {
+      redirect(2, err.c_str(), writing) &&
+      (!launch.traced || ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) == 0)) {
     struct sigaction usual {};
     usual.sa_handler = SIG_DFL;
     for (int s : {SIGINT, SIGTERM, SIGQUIT, SIGHUP, SIGPIPE}) sigaction(s, &usual, nullptr);

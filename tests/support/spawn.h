@@ -19,6 +19,8 @@ struct Launch {
   // standard error where not): peaks of memory then differ by what the runs do, not by
   // where things happened to land.
   bool fixedaddresses = false;
+  // Stopped at its exec for this process to trace it (ptrace), as ownmemory.h does.
+  bool traced = false;
 };
 
 // Starts the child with the default handling of the signals a test sends and none blocked,
