@@ -3,7 +3,10 @@
 #include "platform/headless/files.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -112,6 +115,37 @@ TEST(WriteFiles, FailuresAreReportedWithThePath) {
   EXPECT_EQ(
       failure([&] { headless::writefile(dir / "a\nb\x1b" / "f", "x"); }).find_first_of("\n\x1b"),
       std::string::npos);
+}
+
+// A full disk shows only when the buffered data goes out at the end. The file size limit
+// stands in for one (set in a child, which it would otherwise outlive); the failure names
+// the file, and nothing is left behind.
+TEST(WriteFiles, AFailureThatShowsOnlyWhenFlushedIsReportedWithThePath) {
+  TempDir dir;
+  const fs::path png = dir / "0000.png", text = dir / "0000.txt";
+  const std::uint8_t pixels[640] = {};
+  const pid_t child = fork();
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit nothing{0, 0};
+    setrlimit(RLIMIT_FSIZE, &nothing);
+    int faults = 0;
+    if (failure([&] { headless::writepng(png, 640, 1, pixels); }).find(png.string()) ==
+        std::string::npos) {
+      faults |= 1;
+    }
+    if (failure([&] { headless::writefile(text, "text"); }).find(text.string()) ==
+        std::string::npos) {
+      faults |= 2;
+    }
+    _exit(faults);
+  }
+  int status = -1;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status) & 1, 0) << "writepng reported no failure naming " << png;
+  EXPECT_EQ(WEXITSTATUS(status) & 2, 0) << "writefile reported no failure naming " << text;
+  EXPECT_EQ(testsupport::filenames(dir.path()), std::vector<std::string>{});
 }
 
 TEST(WriteFiles, AFailedWriteLeavesNothingBehind) {
