@@ -415,7 +415,10 @@ class Broken(PageCase):
             with Site(folder) as broken:
                 self.page = BROWSER.newpage(self.width, self.height, self.scale)
                 self.page.navigate(broken.url)
-                self.page.waitfor("!document.getElementById('ended').hidden",
+                # No program runs to wait for here: the new document may still be on its way,
+                # so the element itself is waited for too.
+                self.page.waitfor("(e => e !== null && !e.hidden)"
+                                  "(document.getElementById('ended'))",
                                   what="the failure shown")
                 text = self.page.evaluate("document.getElementById('closing').textContent")
                 self.assertIn("Brellix could not start", text)
