@@ -9,7 +9,7 @@
 
 #include "platform/pc/machine.h"
 #include "platform/sdl/argb.h"
-#include "platform/sdl/scaled.h"
+#include "platform/vga/scaler.h"
 #include "platform/vga/screen.h"
 
 namespace {
@@ -31,7 +31,7 @@ void BM_ScaledIntoSurface(benchmark::State& state) {
   std::vector<std::uint32_t> surface(static_cast<std::size_t>(width) * vga::screenheight * scale);
   std::array<std::uint32_t, 16> colours{};
   for (std::size_t i = 0; i < colours.size(); ++i) colours[i] = 0x00010203u * i;
-  const sdl::Scaler scaler(colours);
+  const vga::Scaler scaler(colours);
   for (auto _ : state) {
     scaler.draw(screen.pixels.data(), vga::screenwidth, {0, 0, vga::screenwidth, vga::screenheight},
                 scale, reinterpret_cast<unsigned char*>(surface.data()), width * 4);

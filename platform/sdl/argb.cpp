@@ -3,7 +3,7 @@
 #include <array>
 #include <cstddef>
 
-#include "platform/sdl/scaled.h"
+#include "platform/vga/scaler.h"
 #include "platform/vga/screen.h"
 
 namespace sdl {
@@ -24,7 +24,7 @@ constexpr std::array<std::uint32_t, 16> argb = [] {
 
 void toargb(const std::uint8_t* colours, int width, int height, std::uint32_t* out,
             int pitchbytes) {
-  static const Scaler scaler(argb);
+  static const vga::Scaler scaler(argb);
   scaler.draw(colours, width, {0, 0, width, height}, 1, reinterpret_cast<unsigned char*>(out),
               pitchbytes);
 }

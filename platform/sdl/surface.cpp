@@ -9,6 +9,8 @@
 
 namespace sdl {
 
+using vga::Area;
+
 namespace {
 
 std::array<std::uint32_t, 16> coloursin(const SDL_PixelFormat* format) {

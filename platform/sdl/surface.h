@@ -10,9 +10,9 @@
 #include <optional>
 #include <vector>
 
-#include "platform/sdl/changes.h"
 #include "platform/sdl/geometry.h"
-#include "platform/sdl/scaled.h"
+#include "platform/vga/changes.h"
+#include "platform/vga/scaler.h"
 
 namespace sdl {
 
@@ -38,8 +38,8 @@ class Surface {
   Uint32 format_ = 0;
   int width_ = 0, height_ = 0;
   Placement place_;
-  std::optional<Scaler> scaler_;  // in the surface's format
-  Changes changes_;
+  std::optional<vga::Scaler> scaler_;  // in the surface's format
+  vga::Changes changes_;
   bool whole_ = true;
 };
 

@@ -1,7 +1,7 @@
 // Colour numbers scaled into 32-bit pixels: each one a square of its own pixel value, only
 // the part asked for, nothing written outside it. A lopsided picture and part, so that a
 // swapped axis or an offset by one shows.
-#include "platform/sdl/scaled.h"
+#include "platform/vga/scaler.h"
 
 #include <gtest/gtest.h>
 
@@ -26,12 +26,12 @@ TEST_P(Scaled, DrawsThePartAsSquaresAndNothingElse) {
   const int scale = GetParam();
   std::vector<std::uint8_t> picture(width * height);
   for (int i = 0; i < width * height; ++i) picture[i] = static_cast<std::uint8_t>(i * 5 + 16);
-  const sdl::Area part{1, 2, 5, 2};  // odd width: a pair of pixels and one left over
+  const vga::Area part{1, 2, 5, 2};  // odd width: a pair of pixels and one left over
   const int outwidth = (width + 2) * scale + 3, outheight = (height + 2) * scale;
   std::vector<std::uint32_t> out(outwidth * outheight, untouched);
   const int left = 2, top = 1;  // where the part's first pixel goes
 
-  sdl::Scaler(colours()).draw(picture.data(), width, part, scale,
+  vga::Scaler(colours()).draw(picture.data(), width, part, scale,
                               reinterpret_cast<unsigned char*>(&out[top * outwidth + left]),
                               outwidth * 4);
 

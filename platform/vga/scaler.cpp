@@ -1,9 +1,9 @@
-#include "platform/sdl/scaled.h"
+#include "platform/vga/scaler.h"
 
 #include <cstddef>
 #include <cstring>
 
-namespace sdl {
+namespace vga {
 
 namespace {
 
@@ -59,4 +59,4 @@ void Scaler::draw(const std::uint8_t* picture, int width, const Area& part, int 
   }
 }
 
-}  // namespace sdl
+}  // namespace vga

@@ -1,10 +1,10 @@
-#include "platform/sdl/changes.h"
+#include "platform/vga/changes.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
 
-namespace sdl {
+namespace vga {
 
 namespace {
 
@@ -49,4 +49,4 @@ std::vector<Area> Changes::since(const std::uint8_t* picture, int width, int hei
   return areas;
 }
 
-}  // namespace sdl
+}  // namespace vga

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/sdl/scaled.h"
+#include "platform/vga/scaler.h"
 
-namespace sdl {
+namespace vga {
 
 class Changes {
  public:
@@ -22,4 +22,4 @@ class Changes {
   int width_ = 0, height_ = 0;
 };
 
-}  // namespace sdl
+}  // namespace vga

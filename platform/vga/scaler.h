@@ -1,12 +1,13 @@
 // Colour numbers into 32-bit pixels of whatever layout a display uses, each colour number
 // a square of scale x scale pixels: the one conversion every way of presenting goes
-// through (the window's own surface, and the texture of a renderer).
+// through (a desktop window's own surface or a renderer's texture, a console's frame
+// buffer).
 #pragma once
 
 #include <array>
 #include <cstdint>
 
-namespace sdl {
+namespace vga {
 
 // A rectangle of a picture or of a window, in whole pixels.
 struct Area {
@@ -35,4 +36,4 @@ class Scaler {
   std::array<std::uint64_t, 256> pairs_;
 };
 
-}  // namespace sdl
+}  // namespace vga

@@ -1,22 +1,22 @@
 // What changed since the last picture: everything at first and after a change of size,
 // nothing for the same picture, and otherwise one rectangle per band of changed rows,
 // each as wide as its changes.
-#include "platform/sdl/changes.h"
+#include "platform/vga/changes.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <vector>
 
-namespace sdl {
+namespace vga {
 void PrintTo(const Area& a, std::ostream* os) {
   *os << "{" << a.x << ", " << a.y << ", " << a.width << " x " << a.height << "}";
 }
-}  // namespace sdl
+}  // namespace vga
 
 namespace {
 
-using sdl::Area;
+using vga::Area;
 using Areas = std::vector<Area>;
 
 constexpr int width = 40, height = 60;
@@ -30,7 +30,7 @@ struct Picture {
 };
 
 TEST(Changes, AllAtFirstThenOnlyWhatDiffers) {
-  sdl::Changes changes;
+  vga::Changes changes;
   Picture p;
   EXPECT_EQ(changes.since(p.pixels.data(), width, height), (Areas{{0, 0, width, height}}));
   EXPECT_EQ(changes.since(p.pixels.data(), width, height), Areas{});
@@ -44,7 +44,7 @@ TEST(Changes, AllAtFirstThenOnlyWhatDiffers) {
 }
 
 TEST(Changes, NearRowsJoinFarOnesSplit) {
-  sdl::Changes changes;
+  vga::Changes changes;
   Picture p;
   changes.since(p.pixels.data(), width, height);
   p.set(30, 10, 1).set(2, 18, 1).set(39, 40, 1).set(0, 48, 1).set(7, 59, 1);
@@ -53,7 +53,7 @@ TEST(Changes, NearRowsJoinFarOnesSplit) {
 }
 
 TEST(Changes, AnotherSizeIsAllNew) {
-  sdl::Changes changes;
+  vga::Changes changes;
   Picture p;
   changes.since(p.pixels.data(), width, height);
   EXPECT_EQ(changes.since(p.pixels.data(), height, width), (Areas{{0, 0, height, width}}));
