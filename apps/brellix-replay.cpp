@@ -2,6 +2,7 @@
 // file and every screen it shows written to files.
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "control/brellix.h"
@@ -11,6 +12,7 @@
 #include "platform/headless/recorder.h"
 #include "platform/headless/signals.h"
 #include "platform/pc/run.h"
+#include "platform/streams/standardoutput.h"
 #include "platform/streams/standardstreams.h"
 
 namespace {
@@ -20,19 +22,21 @@ constexpr int badcommandline = 2;
 constexpr int keysranout = 3;
 constexpr int notwritten = 4;
 
+// What the tool itself prints (help, version), or the failure to print it said on one line.
+int print(std::string_view text) {
+  std::string reason;
+  if (streams::writestandardoutput(text, reason)) return 0;
+  std::fprintf(stderr, "brellix-replay: cannot write standard output: %s\n", reason.c_str());
+  return notwritten;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   streams::openstandardstreams();
   headless::Parsed parsed = headless::parseoptions(std::vector<std::string>(argv + 1, argv + argc));
-  if (parsed.help) {
-    std::fputs(headless::usage, stdout);
-    return 0;
-  }
-  if (parsed.version) {
-    std::puts("brellix-replay " BRELLIX_VERSION);
-    return 0;
-  }
+  if (parsed.help) return print(headless::usage);
+  if (parsed.version) return print("brellix-replay " BRELLIX_VERSION "\n");
   if (!parsed.error.empty()) {
     std::fprintf(stderr, "brellix-replay: %s (see --help)\n", parsed.error.c_str());
     return badcommandline;

@@ -4,18 +4,29 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/pc/run.h"
 #include "platform/sdl/backend.h"
 #include "platform/sdl/commandline.h"
 #include "platform/sdl/displays.h"
+#include "platform/streams/standardoutput.h"
 #include "platform/streams/standardstreams.h"
 
 namespace {
 
 constexpr int cannotstart = 1;
 constexpr int badcommandline = 2;
+
+// What the program prints for --help, --version and --list-displays, or the failure to
+// print it said on one line, as for the closing text.
+int print(std::string_view text) {
+  std::string reason;
+  if (streams::writestandardoutput(text, reason)) return 0;
+  std::fprintf(stderr, "brellix: standard output cannot be written: %s\n", reason.c_str());
+  return cannotstart;
+}
 
 int listdisplays() {
   std::vector<sdl::Monitor> monitors;
@@ -24,8 +35,9 @@ int listdisplays() {
     std::fprintf(stderr, "brellix: no display can be opened: %s\n", reason.c_str());
     return cannotstart;
   }
-  for (const sdl::Monitor& monitor : monitors) std::puts(sdl::describe(monitor).c_str());
-  return 0;
+  std::string lines;
+  for (const sdl::Monitor& monitor : monitors) lines += sdl::describe(monitor) + "\n";
+  return print(lines);
 }
 
 }  // namespace
@@ -43,11 +55,9 @@ int main(int argc, char** argv) {
   }
   switch (command.action) {
     case sdl::Command::help:
-      std::fputs(sdl::usage, stdout);
-      return 0;
+      return print(sdl::usage);
     case sdl::Command::version:
-      std::puts("brellix " BRELLIX_VERSION);
-      return 0;
+      return print("brellix " BRELLIX_VERSION "\n");
     case sdl::Command::listdisplays:
       return listdisplays();
     case sdl::Command::run:

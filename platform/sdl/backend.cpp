@@ -20,6 +20,7 @@
 #include "platform/sdl/wayland.h"
 #include "platform/sdl/window.h"
 #include "platform/sdl/x11watch.h"
+#include "platform/streams/standardoutput.h"
 #include "platform/vga/textpicture.h"
 
 namespace sdl {
@@ -33,32 +34,6 @@ constexpr Uint32 textwaitmillis = 50;
 // Where the back-end cannot poll the display's connection itself, it waits in SDL's event
 // wait for at most this long at a time, and looks for an end signal in between.
 constexpr int signalcheckmillis = 100;
-
-bool writeeach(std::string_view text, std::string& reason) {
-  while (!text.empty()) {
-    const ssize_t written = write(STDOUT_FILENO, text.data(), text.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) {
-      reason = written < 0 ? std::strerror(errno) : "nothing could be written";
-      return false;
-    }
-    text.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
-}
-
-// Writes all of `text` to standard output; false, with the reason in `reason`, when it
-// cannot. A pipe whose reader has gone is such a failure too, said as the others are,
-// rather than the silent end that SIGPIPE would bring.
-bool writeall(std::string_view text, std::string& reason) {
-  struct sigaction ignore {};
-  struct sigaction previous {};
-  ignore.sa_handler = SIG_IGN;
-  sigaction(SIGPIPE, &ignore, &previous);
-  const bool written = writeeach(text, reason);
-  sigaction(SIGPIPE, &previous, nullptr);
-  return written;
-}
 
 void reportoutputfailure(const std::string& reason) {
   std::fprintf(stderr, "brellix: standard output cannot be written: %s\n", reason.c_str());
@@ -115,7 +90,7 @@ bool Backend::finish() {
   // Nothing is left that a signal should wait for: a write that blocks ends with it.
   endatonce();
   std::string reason;
-  if (!s.pending_.empty() && !writeall(s.pending_, reason)) {
+  if (!s.pending_.empty() && !streams::writestandardoutput(s.pending_, reason)) {
     reportoutputfailure(reason);
     s.outputfailed_ = true;
   }
@@ -165,7 +140,7 @@ void Backend::output(std::string_view text) {
     return;
   }
   std::string reason;
-  if (!s.outputfailed_ && !writeall(text, reason)) {
+  if (!s.outputfailed_ && !streams::writestandardoutput(text, reason)) {
     reportoutputfailure(reason);
     s.outputfailed_ = true;
   }

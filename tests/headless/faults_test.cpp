@@ -78,7 +78,9 @@ struct Scene {
   }
 };
 
-enum class How { plain, outputclosed, signalled };
+// How the tool is run: as it is; with standard output closed, the full device, or a pipe
+// whose reader has gone; or with a signal once it has written a few screens.
+enum class How { plain, outputclosed, outputfull, outputreaderless, signalled };
 
 struct Fault {
   std::string name = {};
@@ -155,9 +157,13 @@ class ReplayFaults : public ::testing::Test {
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     if (fault.how == How::outputclosed) {
       argv.insert(argv.begin(), {"/bin/sh", "-c", "exec \"$0\" \"$@\" >&-"});
+    } else if (fault.how == How::outputfull) {
+      argv.insert(argv.begin(), {"/bin/sh", "-c", "exec \"$0\" \"$@\" >/dev/full"});
     }
-    const testsupport::Launch launch{
-        .argv = argv, .out = scene.root / "stdout", .err = scene.root / "stderr"};
+    const testsupport::Launch launch{.argv = argv,
+                                     .out = scene.root / "stdout",
+                                     .err = scene.root / "stderr",
+                                     .outreaderless = fault.how == How::outputreaderless};
     if (fault.how != How::signalled) return testsupport::run(launch, 60s);
 
     testsupport::Process process(launch);
@@ -399,6 +405,31 @@ TEST_F(ReplayFaults, EveryOtherFaultLeavesOnlyThisRunsWholeFiles) {
        .status = 3,
        .screens = Names{"0000.png", "0001.png", "0002.png"},
        .message = "key script ended"},
+      // What the tool prints of itself, where it cannot go: one line, a failure status.
+      {.name = "help into a full device",
+       .arguments = [](Scene&) { return std::vector<std::string>{"--help"}; },
+       .status = 4,
+       .screens = Names{},
+       .message = "cannot write standard output: No space left on device",
+       .how = How::outputfull},
+      {.name = "help into a pipe without a reader",
+       .arguments = [](Scene&) { return std::vector<std::string>{"--help"}; },
+       .status = 4,
+       .screens = Names{},
+       .message = "cannot write standard output: Broken pipe",
+       .how = How::outputreaderless},
+      {.name = "version into a full device",
+       .arguments = [](Scene&) { return std::vector<std::string>{"--version"}; },
+       .status = 4,
+       .screens = Names{},
+       .message = "cannot write standard output: No space left on device",
+       .how = How::outputfull},
+      {.name = "version into a pipe without a reader",
+       .arguments = [](Scene&) { return std::vector<std::string>{"--version"}; },
+       .status = 4,
+       .screens = Names{},
+       .message = "cannot write standard output: Broken pipe",
+       .how = How::outputreaderless},
   };
   for (const Fault& fault : cases) check(fault);
 }
