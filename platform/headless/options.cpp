@@ -1,6 +1,7 @@
 #include "platform/headless/options.h"
 
-#include <sys/stat.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -9,10 +10,14 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <memory>
+#include <optional>
 #include <set>
 #include <string_view>
 
+#include "platform/headless/keyfile.h"
 #include "platform/headless/keys.h"
+#include "platform/headless/places.h"
 #include "platform/headless/screenfiles.h"
 #include "platform/streams/oneline.h"
 
@@ -75,68 +80,32 @@ std::string quotetoken(const std::string& shown) {
   return "'" + shown + "'";
 }
 
-// The keys of --keys-file, read a block at a time so that a long script is never held
-// whole as text. Empty when they were read; otherwise the error line, which names the
-// file, or the bad token and its line.
-std::string readkeysfile(const std::string& path, std::FILE* standardinput,
-                         std::vector<pc::Keystroke>& keys) {
+// The file of --keys-file opened, and its script checked before the run. Empty when they
+// were; otherwise the error line, which names the file, or the bad token and its line.
+std::string openkeysfile(const std::string& path, std::FILE* standardinput,
+                         std::shared_ptr<KeyFile>& file) {
   const bool fromstandardinput = path == "-";
   const std::string name = "--keys-file " + (fromstandardinput ? std::string("- (standard input)")
                                                                : streams::quoted(path));
-  errno = 0;
-  std::FILE* file = fromstandardinput ? standardinput : std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return "cannot open " + name + ": " + std::strerror(errno);
-  KeyReader reader;
-  struct stat status {};
-  if (fstat(fileno(file), &status) == 0 && S_ISREG(status.st_mode)) {
-    reader.expect(static_cast<std::size_t>(status.st_size));
-  }
-  std::array<char, 16384> block;
-  std::size_t got = 0;
-  while ((got = std::fread(block.data(), 1, block.size(), file)) > 0 &&
-         reader.add(std::string_view(block.data(), got))) {
-  }
-  const int error = errno;
-  const bool failed = std::ferror(file) != 0;
-  if (!fromstandardinput) std::fclose(file);
-  if (failed) return "cannot read " + name + ": " + std::strerror(error);
-  KeyScript script = reader.finish();
-  if (!script.bad.empty()) {
-    return "bad key token " + quotetoken(script.bad) + " in " + name + ", line " +
-           std::to_string(script.line);
-  }
-  keys = std::move(script.keys);
+  const int descriptor = fromstandardinput ? fileno(standardinput)
+                                           : open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  if (descriptor < 0) return "cannot open " + name + ": " + std::strerror(errno);
+  file = std::make_shared<KeyFile>(descriptor, !fromstandardinput, name);
   return "";
 }
 
-// A directory's name made absolute, with links resolved as far as it exists and no
-// separator at the end; empty when it cannot be made.
-std::string absolutedirectory(const std::filesystem::path& directory) {
-  std::error_code error;
-  const std::filesystem::path absolute = std::filesystem::absolute(directory, error);
-  if (error) return "";
-  std::string name = std::filesystem::weakly_canonical(absolute, error).string();
-  if (error) return "";
-  while (name.size() > 1 && name.back() == '/') name.pop_back();
-  return name;
+// Whether two names are, or will be once the directories are made, the same file.
+bool sameplace(const std::filesystem::path& a, const std::filesystem::path& b) {
+  const std::optional<Place> placea = placeof(a), placeb = placeof(b);
+  return placea && placeb && *placea == *placeb;
 }
 
-// Whether two names of directories name the same one: the same directory where both exist,
-// otherwise the same absolute name.
-bool samedirectory(const std::filesystem::path& a, const std::filesystem::path& b) {
-  std::error_code error;
-  if (std::filesystem::equivalent(a, b, error)) return true;
-  if (std::filesystem::exists(a, error) && std::filesystem::exists(b, error)) return false;
-  const std::string absolutea = absolutedirectory(a);
-  return !absolutea.empty() && absolutea == absolutedirectory(b);
-}
-
-// Whether the trace would be written over one of the screen files.
+// Whether the trace would be written over one of the screen files: its directory is the
+// output directory, by any name, also where neither exists yet.
 bool tracesonascreen(const Options& options) {
   const std::filesystem::path trace = options.tracefile;
   if (!isscreenfile(trace.filename().string())) return false;
-  const std::filesystem::path directory = trace.has_parent_path() ? trace.parent_path() : ".";
-  return samedirectory(directory, options.out);
+  return sameplace(trace.has_parent_path() ? trace.parent_path() : ".", options.out);
 }
 
 }  // namespace
@@ -240,10 +209,21 @@ Parsed parseoptions(const std::vector<std::string>& arguments, std::FILE* standa
                 " names a screen file of --out " + streams::quoted(options.out));
   }
   if (!keysfile.empty()) {
-    if (std::string error = readkeysfile(keysfile, standardinput, options.settings.keys);
-        !error.empty()) {
+    std::shared_ptr<KeyFile> file;
+    if (std::string error = openkeysfile(keysfile, standardinput, file); !error.empty()) {
       return fail(std::move(error));
     }
+    // The trace is made under a new name and renamed onto its own: at the key file's name,
+    // the script would be gone.
+    if (!options.tracefile.empty()) {
+      const std::optional<Place> keys = file->place(), trace = placeof(options.tracefile);
+      if (keys && trace && *keys == *trace) {
+        return fail("option --trace " + streams::quoted(options.tracefile) +
+                    " names the file the keys are read from");
+      }
+    }
+    if (std::string error = file->check(); !error.empty()) return fail(std::move(error));
+    options.settings.morekeys = [file] { return file->next(); };
   }
   return parsed;
 }
