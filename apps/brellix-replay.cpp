@@ -8,6 +8,7 @@
 #include "control/brellix.h"
 #include "platform/headless/backend.h"
 #include "platform/headless/files.h"
+#include "platform/headless/keyfile.h"
 #include "platform/headless/options.h"
 #include "platform/headless/recorder.h"
 #include "platform/headless/signals.h"
@@ -58,5 +59,9 @@ int main(int argc, char** argv) {
   } catch (const headless::WriteError& error) {
     std::fprintf(stderr, "brellix-replay: %s\n", error.what());
     return notwritten;
+  } catch (const headless::KeyFileError& error) {
+    // A bad token past what a stream's script was checked as far as: the run ends there.
+    std::fprintf(stderr, "brellix-replay: %s (see --help)\n", error.what());
+    return badcommandline;
   }
 }
