@@ -145,7 +145,7 @@ TEST(LongRun, HundredThousandKeysNeitherGrowNorLeaveTheirMark) {
     const bool same = shot.width == shortshot.width && shot.height == shortshot.height &&
                       shot.pixels == shortshot.pixels;
     if (!same) {
-      const fs::path failures = fs::path(LONGRUN_FAILURES_PATH) / std::to_string(run.keys);
+      const fs::path failures = fs::path(LONGRUN_FAILURES_PATH) / run.dir.filename();
       fs::create_directories(failures);
       fs::copy_file(png, failures / "long.png", fs::copy_options::overwrite_existing);
       fs::copy_file(shortpng, failures / "short.png", fs::copy_options::overwrite_existing);
