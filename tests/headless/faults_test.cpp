@@ -1,7 +1,9 @@
-// brellix-replay when things go wrong around it: a full disk, a signal in the middle of a
-// run, a trace aimed at a screen file, standard output closed, links planted where it
-// writes, the screens of an earlier run. Whatever happens, the status says so, every file
-// it leaves is whole and of this run, and nothing is written anywhere else.
+// brellix-replay when things go wrong around it: a full disk or a file size limit, a signal
+// in the middle of a run, a trace aimed at a screen file or the key file, standard output
+// closed, full or without a reader, links planted where it writes, the screens and the
+// temporary files of earlier runs, a second run at once, key files without end. Whatever
+// happens, the status says so, every file it leaves is whole and of this run, and nothing
+// is written anywhere else.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/file.h>
