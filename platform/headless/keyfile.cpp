@@ -32,9 +32,9 @@ std::string KeyFile::badtoken(const KeyTokens& tokens) const {
          std::to_string(tokens.badline());
 }
 
-bool KeyFile::fill() {
+bool KeyFile::fill(std::size_t most) {
   at_ = size_ = 0;
-  std::size_t wanted = block_.size();
+  std::size_t wanted = std::min(block_.size(), most);
   if (length_ >= 0) {  // a regular file: no further than was checked
     if (consumed_ >= length_) return false;
     wanted = std::min(wanted, static_cast<std::size_t>(length_ - consumed_));
@@ -66,8 +66,10 @@ std::string KeyFile::check() {
   }
   KeyTokens tokens;
   bool whole = false;  // read to its end
+  // A stream's read-ahead takes the same room whatever comes in what pieces.
+  if (!seekable_) ahead_.reserve(readahead);
   while (!tokens.failed() && (seekable_ || ahead_.size() < readahead)) {
-    if (!fill()) {
+    if (!fill(seekable_ ? block_.size() : readahead - ahead_.size())) {
       whole = error_.empty();
       break;
     }

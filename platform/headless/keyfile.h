@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -49,7 +50,8 @@ class KeyFile {
   // The next byte of the script, nothing at its end; sets error_ when the file cannot be
   // read.
   std::optional<char> nextbyte();
-  bool fill();  // the next block; false at the end or on a failure
+  // The next block, of at most `most` bytes; false at the end or on a failure.
+  bool fill(std::size_t most = SIZE_MAX);
   std::string badtoken(const KeyTokens& tokens) const;
   std::string unreadable(int error) const;
 
