@@ -37,7 +37,8 @@ const char* const usage =
     "keys, move the colour bar; Alt+Enter full screen or a window; Esc ends.\n"
     "\n"
     "Exit status: 0 after Esc, with the window closed, after Ctrl+C, SIGTERM, SIGHUP or\n"
-    "SIGQUIT; 1 when it cannot start, when its closing text cannot be written, when the\n"
+    "SIGQUIT; 1 when it cannot start, when its closing text cannot be written (or what\n"
+    "it prints for --help, --version or --list-displays), when the\n"
     "connection to the X server is lost, or when --list-displays finds no display; 2 for a\n"
     "bad command line.\n";
 
