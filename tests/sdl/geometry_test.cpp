@@ -50,6 +50,10 @@ struct Inside {
   sdl::Placement expected;
 };
 
+void PrintTo(const Inside& c, std::ostream* os) {
+  *os << "640x480 on " << c.outputwidth << "x" << c.outputheight;
+}
+
 class CentreIn : public testing::TestWithParam<Inside> {};
 
 TEST_P(CentreIn, TheGraphicsScreensScaleAndMiddle) {
