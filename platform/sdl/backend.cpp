@@ -19,7 +19,10 @@
 #include "platform/sdl/video.h"
 #include "platform/sdl/wayland.h"
 #include "platform/sdl/window.h"
+#include "platform/sdl/x11keys.h"
+#include "platform/sdl/x11modes.h"
 #include "platform/sdl/x11watch.h"
+#include "platform/streams/diagnostics.h"
 #include "platform/vga/textpicture.h"
 
 namespace sdl {
@@ -61,7 +64,7 @@ bool writeall(std::string_view text, std::string& reason) {
 }
 
 void reportoutputfailure(const std::string& reason) {
-  std::fprintf(stderr, "brellix: standard output cannot be written: %s\n", reason.c_str());
+  streams::diagnosticf("brellix: standard output cannot be written: %s", reason.c_str());
 }
 
 }  // namespace
@@ -96,10 +99,13 @@ struct Backend::State {
 };
 
 Backend::Backend(Settings settings) : state_(std::make_unique<State>(std::move(settings))) {
+  streams::guardstandarderror();
   catchendsignals();
+  // A real display mode set, it goes back before a fault ends the process.
+  beforefault(restorex11modes);
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   for (const std::string& complaint : state_->settings_.complaints) {
-    std::fprintf(stderr, "brellix: %s\n", complaint.c_str());
+    streams::diagnosticf("brellix: %s", complaint.c_str());
   }
 }
 
@@ -120,6 +126,9 @@ bool Backend::finish() {
     s.outputfailed_ = true;
   }
   s.pending_.clear();
+  streams::saydropped();
+  // A signal that ends a process by itself, SIGUSR1 say, now does.
+  endbycaughtsignal();
   return !s.outputfailed_;
 }
 
@@ -132,17 +141,19 @@ pc::Adapter Backend::adapter() {
     std::string reason;
     if (startvideo(reason)) {
       s.video_ = State::Video::ready;
+      // From here a window may change what the display shows: a signal ends as Esc does.
+      endlikeesc();
       listenx11keys();
       const std::string problem = SDL_strcmp(SDL_GetCurrentVideoDriver(), "kmsdrm") == 0
                                       ? keyboardproblem()
                                       : std::string();
       if (!problem.empty()) {
-        std::fprintf(stderr, "brellix: no key could end the pattern: %s\n", problem.c_str());
+        streams::diagnosticf("brellix: no key could end the pattern: %s", problem.c_str());
         SDL_Quit();
         s.video_ = State::Video::absent;
       }
     } else {
-      std::fprintf(stderr, "brellix: no display can be opened: %s\n", reason.c_str());
+      streams::diagnosticf("brellix: no display can be opened: %s", reason.c_str());
       s.video_ = State::Video::absent;
     }
   }
@@ -209,7 +220,7 @@ pc::Keystroke Backend::State::waitkey(const pc::Display& display) {
   const bool end = ending();
   const pc::Keystroke key = end ? *keys::named("Esc") : queue.front();
   if (!end) queue.pop_front();
-  if (settings_.reportkeys) std::fprintf(stderr, "brellix: key %s\n", keys::describe(key).c_str());
+  if (settings_.reportkeys) streams::diagnosticf("brellix: key %s", keys::describe(key).c_str());
   return key;
 }
 
@@ -298,16 +309,17 @@ void Backend::State::show() {
   settle_ = false;
   if (keyat_ != 0 && presented_ && settings_.reportpresent) {
     const Uint64 ticks = SDL_GetPerformanceCounter() - keyat_;
-    std::fprintf(stderr, "brellix: key to present %llu us\n",
-                 static_cast<unsigned long long>(ticks * 1000000 / SDL_GetPerformanceFrequency()));
+    streams::diagnosticf(
+        "brellix: key to present %llu us",
+        static_cast<unsigned long long>(ticks * 1000000 / SDL_GetPerformanceFrequency()));
   }
   keyat_ = 0;
   if (presented_) return;
   presented_ = true;
   if (settings_.reportpresent) {
-    std::fprintf(stderr, "brellix: first frame presented %ld ms after start\n", millissincestart());
+    streams::diagnosticf("brellix: first frame presented %ld ms after start", millissincestart());
   }
-  std::fprintf(stderr, "brellix: %s\n", window_.describe().c_str());
+  streams::diagnosticf("brellix: %s", window_.describe().c_str());
 }
 
 }  // namespace sdl
