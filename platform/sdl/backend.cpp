@@ -117,6 +117,9 @@ bool Backend::finish() {
   State& s = *state_;
   s.window_.close();
   if (s.video_ == State::Video::ready) SDL_Quit();
+  // SDL put back what it found; where that was another run's 640 x 480, this puts back the
+  // desktop's own.
+  restorex11modes();
   s.video_ = State::Video::absent;
   // Nothing is left that a signal should wait for: a write that blocks ends with it.
   endatonce();
