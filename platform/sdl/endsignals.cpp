@@ -62,10 +62,15 @@ void onfault(int number, siginfo_t* info, void*) {
     faultaction = nullptr;  // once, even if the action itself faults
     action();
   }
-  // What the signal did before (the default, or a sanitizer's report): a fault of the
-  // program's own happens again as the handler returns; one that was sent is sent again.
+  // A fault of the program's own happens again as the handler returns, to what the signal
+  // did before (the default, or a sanitizer's report); one that was sent (kill, abort) has
+  // its default effect.
+  if (info == nullptr || info->si_code <= 0) {
+    std::signal(number, SIG_DFL);
+    std::raise(number);
+    return;
+  }
   sigaction(number, &beforeus[number], nullptr);
-  if (info == nullptr || info->si_code <= 0) std::raise(number);
 }
 
 void install(int number, void (*handler)(int, siginfo_t*, void*), struct sigaction* previous) {
