@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include "platform/sdl/x11reason.h"
 
 namespace sdl {
@@ -33,11 +35,18 @@ bool startvideo(std::string& reason) {
     }
     // What Xlib and libxcb say on their own (the server's refusal) belongs in the line.
     std::string said;
-    if (catchingstderr([] { return SDL_Init(SDL_INIT_VIDEO) == 0; }, said)) {
+    int cause = 0;  // errno as SDL's start failed: too many open files, say
+    const auto start = [&cause] {
+      errno = 0;
+      const bool started = SDL_Init(SDL_INIT_VIDEO) == 0;
+      cause = errno;
+      return started;
+    };
+    if (catchingstderr(start, said)) {
       if (!said.empty()) (void)!write(STDERR_FILENO, said.data(), said.size());
       return true;
     }
-    sessions += (sessions.empty() ? "" : "; ") + x11failure(said);
+    sessions += (sessions.empty() ? "" : "; ") + x11failure(said, cause);
   }
   // The desktop's cause where there is a desktop; else that there is none.
   if (session && !sessions.empty()) {

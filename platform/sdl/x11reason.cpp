@@ -34,7 +34,7 @@ bool catchingstderr(const std::function<bool()>& start, std::string& caught) {
   return started;
 }
 
-std::string x11failure(const std::string& said) {
+std::string x11failure(const std::string& said, int sdlerrno) {
   const char* name = std::getenv("DISPLAY");
   const std::string display = streams::quoted(name != nullptr ? name : "");
   std::string text = said;
@@ -45,20 +45,30 @@ std::string x11failure(const std::string& said) {
     return "the X server " + display + " refused the connection: " + streams::oneline(text);
   }
 #if defined(SDL_VIDEO_DRIVER_X11)
-  errno = 0;
+  // SDL's X11 driver holds two connections to the server (the second wakes its event wait):
+  // so the same two are tried here.
   std::string more;
-  Display* connection = nullptr;
+  Display* connections[2] = {nullptr, nullptr};
   int cause = 0;
   catchingstderr(
       [&] {
-        connection = XOpenDisplay(nullptr);
-        cause = errno;
-        return connection != nullptr;
+        for (Display*& connection : connections) {
+          errno = 0;
+          connection = XOpenDisplay(nullptr);
+          cause = errno;
+          if (connection == nullptr) return false;
+        }
+        return true;
       },
       more);
-  if (connection != nullptr) {
-    XCloseDisplay(connection);
-    return "the X server " + display + " answers, yet SDL's X11 driver cannot start";
+  const bool both = connections[1] != nullptr;
+  for (Display* connection : connections) {
+    if (connection != nullptr) XCloseDisplay(connection);
+  }
+  if (both) {
+    // The connections themselves work: what failed is something more that SDL's start needs.
+    return "the X server " + display + " answers, yet SDL's X11 driver cannot start" +
+           (sdlerrno != 0 ? std::string(": ") + std::strerror(sdlerrno) : std::string());
   }
   while (!more.empty() && (more.back() == '\n' || more.back() == '\r')) more.pop_back();
   if (!more.empty()) {

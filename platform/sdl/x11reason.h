@@ -15,7 +15,8 @@ namespace sdl {
 bool catchingstderr(const std::function<bool()>& start, std::string& caught);
 
 // One line for a failed X11 start: what the libraries wrote (`said`) when they wrote
-// anything, else why a connection of its own to the same display fails.
-std::string x11failure(const std::string& said);
+// anything, else why a connection of its own to the same display fails, else the errno
+// that SDL's start left (`sdlerrno`, 0 for none).
+std::string x11failure(const std::string& said, int sdlerrno);
 
 }  // namespace sdl
