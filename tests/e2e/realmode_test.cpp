@@ -15,6 +15,7 @@
 #include "tests/e2e/environment.h"
 #include "tests/e2e/session.h"
 #include "tests/e2e/xserver.h"
+#include "tests/support/tempdir.h"
 
 namespace e2e {
 namespace {
@@ -46,6 +47,18 @@ void expectheads(XServer& x, const Heads& expected, const std::string& when) {
     now = x.heads();
   }
   EXPECT_EQ(now, expected) << when;
+}
+
+// Whether the root window holds the record of the desktop's own modes.
+bool desktopmodeskept(XServer& x) {
+  testsupport::TempDir folder;
+  const testsupport::Ran ran =
+      testsupport::run({.argv = {"xprop", "-root", "_BRELLIX_DESKTOP_MODES"},
+                        .env = environment({{"DISPLAY", x.name()}}),
+                        .out = folder / "out"},
+                       30s);
+  return ran.status == 0 && ran.out.find("not found") == std::string::npos &&
+         ran.out.find("_BRELLIX_DESKTOP_MODES(STRING)") != std::string::npos;
 }
 
 // The part of a picture at (x, y).
@@ -190,6 +203,28 @@ TEST_P(Overlapping, RunsPutBackTheDesktopsMode) {
   late.process->signal(SIGTERM);
   EXPECT_EQ(late.process->wait(5s), 0) << late.err();
   expectheads(x, {"1600x900+0+0"}, "after both ended");
+  EXPECT_FALSE(desktopmodeskept(x)) << "the last run left its record on the root window";
+}
+
+// After kill -9 nothing can put the mode back, but the record of the desktop's own mode stays
+// on the root window: the next run puts that back at its end, and takes the record away.
+TEST(RealMode, TheRunAfterAKillPutsBackTheDesktopsMode) {
+  XORG_OR_SKIP(x, DummyVideo{});
+  const Image pattern = onscreen(replay("").frames.at(0));
+  {
+    Running killed(x, realmode);
+    expectheads(x, {"640x480+0+0"}, "the first in the real mode");
+    expectscreen(x, pattern, "first");
+    killed.process->signal(SIGKILL);
+    EXPECT_EQ(killed.process->wait(5s), 128 + SIGKILL);
+  }
+  EXPECT_TRUE(desktopmodeskept(x));
+  Running next(x, realmode);
+  expectscreen(x, pattern, "next");
+  xdotool(x, {"key", "Escape"});
+  EXPECT_EQ(next.process->wait(5s), 0) << next.err();
+  expectheads(x, {"1600x900+0+0"}, "after the next run");
+  EXPECT_FALSE(desktopmodeskept(x));
 }
 
 INSTANTIATE_TEST_SUITE_P(RealMode, Overlapping, testing::Values(true, false), [](const auto& info) {
