@@ -238,9 +238,11 @@ void recordx11modes(SDL_Window* window) {
 }
 
 void restorex11modes() {
-  if (record == nullptr) return;
+  // Once: a later end (a fault in the end, the exit of a lost connection) finds it done.
+  static bool done = false;
+  if (record == nullptr || done) return;
+  done = true;
   const Record* const once = record;
-  record = nullptr;  // a later end (a fault in the end, the exit of a lost connection) is done
   Display* display = XOpenDisplay(once->server.c_str());
   if (display == nullptr) return;
   const auto previous = XSetErrorHandler(ignore);

@@ -369,6 +369,13 @@ class XServerUnreachable : public testing::TestWithParam<Unreachable> {};
 
 TEST_P(XServerUnreachable, SaysWhyInOneLine) {
   const Unreachable& u = GetParam();
+#if defined(__SANITIZE_ADDRESS__)
+  if (u.fewfiles) {
+    GTEST_SKIP() << "the sanitizers' run-time needs descriptors of its own (a pipe for each "
+                    "check of memory it reads), which ulimit -n 5 takes away; the plain build "
+                    "runs this case";
+  }
+#endif
   testsupport::TempDir folder;
   writeauthority(folder / "cookie");
   std::unique_ptr<XServer> x = u.authority ? std::make_unique<XServer>(Authority{folder / "cookie"})
