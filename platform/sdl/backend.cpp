@@ -78,6 +78,7 @@ struct Backend::State {
   void show();
   bool nextevent(SDL_Event& event, int timeout);
   bool ending();
+  void hide();
 
   enum class Video { untried, ready, absent };
 
@@ -115,10 +116,11 @@ Backend::~Backend() {
 
 bool Backend::finish() {
   State& s = *state_;
+  if (s.window_.isopen()) holdx11modes();
   s.window_.close();
   if (s.video_ == State::Video::ready) SDL_Quit();
   // SDL put back what it found; where that was another run's 640 x 480, this puts back the
-  // desktop's own.
+  // desktop's own, and where another run goes on, its 640 x 480.
   restorex11modes();
   s.video_ = State::Video::absent;
   // Nothing is left that a signal should wait for: a write that blocks ends with it.
@@ -230,9 +232,16 @@ pc::Keystroke Backend::State::waitkey(const pc::Display& display) {
 bool Backend::State::ending() {
   if (!ending_ && (endsignal() != 0 || x11windowgone())) {
     ending_ = true;
-    window_.hide();
+    hide();
   }
   return ending_;
+}
+
+// Hiding a full-screen window puts back the mode SDL found: the modes just before are noted
+// for another run that may still need them.
+void Backend::State::hide() {
+  holdx11modes();
+  window_.hide();
 }
 
 bool Backend::State::nextevent(SDL_Event& event, int timeout) {
@@ -259,7 +268,7 @@ void Backend::State::handle(const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT:  // the window closed, or an interrupt or termination signal
       ending_ = true;
-      window_.hide();
+      hide();
       break;
     case SDL_KEYDOWN: {
       const SDL_Scancode key = event.key.keysym.scancode;

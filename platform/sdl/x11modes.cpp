@@ -192,6 +192,53 @@ bool same(const Crtc& a, const Crtc& b) {
          a.outputs == b.outputs;
 }
 
+// The screen's size and every CRTC as they are now.
+bool readrecord(Display* display, Record& r) {
+  XRRScreenResources* resources = XRRGetScreenResourcesCurrent(display, DefaultRootWindow(display));
+  if (resources == nullptr) return false;
+  r.server = DisplayString(display);
+  const int screen = DefaultScreen(display);
+  r.width = DisplayWidth(display, screen);
+  r.height = DisplayHeight(display, screen);
+  r.widthmm = DisplayWidthMM(display, screen);
+  r.heightmm = DisplayHeightMM(display, screen);
+  r.crtcs = readcrtcs(display, resources);
+  XRRFreeScreenResources(resources);
+  return true;
+}
+
+// Sets every CRTC and the screen size that differ from `wanted`.
+void apply(Display* display, const Record& wanted) {
+  const ::Window root = DefaultRootWindow(display);
+  const int screen = DefaultScreen(display);
+  XRRScreenResources* resources = XRRGetScreenResourcesCurrent(display, root);
+  if (resources == nullptr) return;
+  const std::vector<Crtc> now = readcrtcs(display, resources);
+  const int width = DisplayWidth(display, screen), height = DisplayHeight(display, screen);
+  const bool resize = width != wanted.width || height != wanted.height;
+  // Room for the old and the new modes alike while the CRTCs change.
+  if (resize) {
+    XRRSetScreenSize(display, root, std::max(width, wanted.width), std::max(height, wanted.height),
+                     wanted.widthmm, wanted.heightmm);
+  }
+  for (const Crtc& old : wanted.crtcs) {
+    for (const Crtc& current : now) {
+      if (current.id != old.id || same(current, old)) continue;
+      XRRSetCrtcConfig(display, resources, old.id, CurrentTime, old.x, old.y, old.mode,
+                       old.rotation, const_cast<RROutput*>(old.outputs.data()),
+                       static_cast<int>(old.outputs.size()));
+    }
+  }
+  if (resize) {
+    XRRSetScreenSize(display, root, wanted.width, wanted.height, wanted.widthmm, wanted.heightmm);
+  }
+  XRRFreeScreenResources(resources);
+}
+
+// The modes as they were just before this run's window went, which another run still
+// showing its pattern needs again once SDL has put back what it found.
+Record* leaving = nullptr;
+
 }  // namespace
 
 void recordx11modes(SDL_Window* window) {
@@ -201,18 +248,11 @@ void recordx11modes(SDL_Window* window) {
   Display* display = info.info.x11.display;
   int event = 0, error = 0;
   if (!XRRQueryExtension(display, &event, &error)) return;
-  const ::Window root = DefaultRootWindow(display);
-  XRRScreenResources* resources = XRRGetScreenResourcesCurrent(display, root);
-  if (resources == nullptr) return;
   auto* r = new Record;
-  r->server = DisplayString(display);
-  const int screen = DefaultScreen(display);
-  r->width = DisplayWidth(display, screen);
-  r->height = DisplayHeight(display, screen);
-  r->widthmm = DisplayWidthMM(display, screen);
-  r->heightmm = DisplayHeightMM(display, screen);
-  r->crtcs = readcrtcs(display, resources);
-  XRRFreeScreenResources(resources);
+  if (!readrecord(display, *r)) {
+    delete r;
+    return;
+  }
   // Another run that still shows its 640 x 480 found the desktop's own modes before: those
   // are the ones to put back, and this run joins the ones that use them.
   XGrabServer(display);
@@ -247,7 +287,6 @@ void restorex11modes() {
   if (display == nullptr) return;
   const auto previous = XSetErrorHandler(ignore);
   const ::Window root = DefaultRootWindow(display);
-  const int screen = DefaultScreen(display);
   XGrabServer(display);
   // While another run still shows its 640 x 480, the modes stay for it; the last run puts
   // back the desktop's own and takes the record away.
@@ -260,38 +299,33 @@ void restorex11modes() {
   } else {
     writekept(display, kept);
   }
-  XRRScreenResources* resources = last ? XRRGetScreenResourcesCurrent(display, root) : nullptr;
-  if (resources != nullptr) {
-    const std::vector<Crtc> now = readcrtcs(display, resources);
-    const int width = DisplayWidth(display, screen), height = DisplayHeight(display, screen);
-    const bool resize = width != once->width || height != once->height;
-    // Room for the old and the new modes alike while the CRTCs change.
-    if (resize) {
-      XRRSetScreenSize(display, root, std::max(width, once->width), std::max(height, once->height),
-                       once->widthmm, once->heightmm);
-    }
-    for (const Crtc& old : once->crtcs) {
-      for (const Crtc& current : now) {
-        if (current.id != old.id || same(current, old)) continue;
-        XRRSetCrtcConfig(display, resources, old.id, CurrentTime, old.x, old.y, old.mode,
-                         old.rotation, const_cast<RROutput*>(old.outputs.data()),
-                         static_cast<int>(old.outputs.size()));
-      }
-    }
-    if (resize) {
-      XRRSetScreenSize(display, root, once->width, once->height, once->widthmm, once->heightmm);
-    }
-    XRRFreeScreenResources(resources);
-  }
+  // The last run puts back the desktop's own modes; one that ends while others run gives
+  // them back the modes they had set, which SDL just took away.
+  const Record* wanted = last ? once : leaving;
+  if (wanted != nullptr) apply(display, *wanted);
   XUngrabServer(display);
   XSync(display, False);
   XCloseDisplay(display);
   XSetErrorHandler(previous);
 }
 
+void holdx11modes() {
+  if (record == nullptr || leaving != nullptr) return;
+  Display* display = XOpenDisplay(record->server.c_str());
+  if (display == nullptr) return;
+  auto* now = new Record;
+  if (readrecord(display, *now)) {
+    leaving = now;
+  } else {
+    delete now;
+  }
+  XCloseDisplay(display);
+}
+
 #else
 
 void recordx11modes(SDL_Window*) {}
+void holdx11modes() {}
 void restorex11modes() {}
 
 #endif

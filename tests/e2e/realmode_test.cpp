@@ -178,8 +178,9 @@ INSTANTIATE_TEST_SUITE_P(RealMode, RestoresTheMode,
                                          Ending{"Segfault", How::signal, SIGSEGV, 128 + SIGSEGV}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Two runs in the real mode at once: the second finds the first's 640 x 480, yet whichever
-// ends last puts back the desktop's own mode.
+// Two runs in the real mode at once: the second finds the first's 640 x 480, the one that
+// ends first leaves the other its 640 x 480, and the one that ends last puts back the
+// desktop's own mode.
 class Overlapping : public testing::TestWithParam<bool> {};
 
 TEST_P(Overlapping, RunsPutBackTheDesktopsMode) {
@@ -200,6 +201,9 @@ TEST_P(Overlapping, RunsPutBackTheDesktopsMode) {
   Running& late = firstendsfirst ? second : first;
   early.process->signal(SIGTERM);
   EXPECT_EQ(early.process->wait(5s), 0) << early.err();
+  // The one that goes on keeps its 640 x 480 and its pattern.
+  expectheads(x, {"640x480+0+0"}, "while the other still runs");
+  expectscreen(x, pattern, "the other");
   late.process->signal(SIGTERM);
   EXPECT_EQ(late.process->wait(5s), 0) << late.err();
   expectheads(x, {"1600x900+0+0"}, "after both ended");
