@@ -259,11 +259,9 @@ void recordx11modes(SDL_Window* window) {
   Kept kept = readkept(display);
   prune(kept);
   if (kept.found) {
-    r->width = kept.desktop.width;
-    r->height = kept.desktop.height;
-    r->widthmm = kept.desktop.widthmm;
-    r->heightmm = kept.desktop.heightmm;
-    r->crtcs = kept.desktop.crtcs;
+    const std::string server = r->server;
+    *r = kept.desktop;
+    r->server = server;
   } else {
     kept = Kept{{}, *r, true};
   }
