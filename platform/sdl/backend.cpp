@@ -19,7 +19,10 @@
 #include "platform/sdl/video.h"
 #include "platform/sdl/wayland.h"
 #include "platform/sdl/window.h"
+#include "platform/sdl/x11keys.h"
+#include "platform/sdl/x11modes.h"
 #include "platform/sdl/x11watch.h"
+#include "platform/streams/diagnostics.h"
 #include "platform/streams/standardoutput.h"
 #include "platform/vga/textpicture.h"
 
@@ -36,7 +39,7 @@ constexpr Uint32 textwaitmillis = 50;
 constexpr int signalcheckmillis = 100;
 
 void reportoutputfailure(const std::string& reason) {
-  std::fprintf(stderr, "brellix: standard output cannot be written: %s\n", reason.c_str());
+  streams::diagnosticf("brellix: standard output cannot be written: %s", reason.c_str());
 }
 
 }  // namespace
@@ -50,6 +53,7 @@ struct Backend::State {
   void show();
   bool nextevent(SDL_Event& event, int timeout);
   bool ending();
+  void hide();
 
   enum class Video { untried, ready, absent };
 
@@ -71,10 +75,13 @@ struct Backend::State {
 };
 
 Backend::Backend(Settings settings) : state_(std::make_unique<State>(std::move(settings))) {
+  streams::guardstandarderror();
   catchendsignals();
+  // A real display mode set, it goes back before a fault ends the process.
+  beforefault(restorex11modes);
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   for (const std::string& complaint : state_->settings_.complaints) {
-    std::fprintf(stderr, "brellix: %s\n", complaint.c_str());
+    streams::diagnosticf("brellix: %s", complaint.c_str());
   }
 }
 
@@ -84,8 +91,12 @@ Backend::~Backend() {
 
 bool Backend::finish() {
   State& s = *state_;
+  if (s.window_.isopen()) holdx11modes();
   s.window_.close();
   if (s.video_ == State::Video::ready) SDL_Quit();
+  // SDL put back what it found; where that was another run's 640 x 480, this puts back the
+  // desktop's own, and where another run goes on, its 640 x 480.
+  restorex11modes();
   s.video_ = State::Video::absent;
   // Nothing is left that a signal should wait for: a write that blocks ends with it.
   endatonce();
@@ -95,6 +106,9 @@ bool Backend::finish() {
     s.outputfailed_ = true;
   }
   s.pending_.clear();
+  streams::saydropped();
+  // A signal that ends a process by itself, SIGUSR1 say, now does.
+  endbycaughtsignal();
   return !s.outputfailed_;
 }
 
@@ -107,17 +121,19 @@ pc::Adapter Backend::adapter() {
     std::string reason;
     if (startvideo(reason)) {
       s.video_ = State::Video::ready;
+      // From here a window may change what the display shows: a signal ends as Esc does.
+      endlikeesc();
       listenx11keys();
       const std::string problem = SDL_strcmp(SDL_GetCurrentVideoDriver(), "kmsdrm") == 0
                                       ? keyboardproblem()
                                       : std::string();
       if (!problem.empty()) {
-        std::fprintf(stderr, "brellix: no key could end the pattern: %s\n", problem.c_str());
+        streams::diagnosticf("brellix: no key could end the pattern: %s", problem.c_str());
         SDL_Quit();
         s.video_ = State::Video::absent;
       }
     } else {
-      std::fprintf(stderr, "brellix: no display can be opened: %s\n", reason.c_str());
+      streams::diagnosticf("brellix: no display can be opened: %s", reason.c_str());
       s.video_ = State::Video::absent;
     }
   }
@@ -184,16 +200,23 @@ pc::Keystroke Backend::State::waitkey(const pc::Display& display) {
   const bool end = ending();
   const pc::Keystroke key = end ? *keys::named("Esc") : queue.front();
   if (!end) queue.pop_front();
-  if (settings_.reportkeys) std::fprintf(stderr, "brellix: key %s\n", keys::describe(key).c_str());
+  if (settings_.reportkeys) streams::diagnosticf("brellix: key %s", keys::describe(key).c_str());
   return key;
 }
 
 bool Backend::State::ending() {
   if (!ending_ && (endsignal() != 0 || x11windowgone())) {
     ending_ = true;
-    window_.hide();
+    hide();
   }
   return ending_;
+}
+
+// Hiding a full-screen window puts back the mode SDL found: the modes just before are noted
+// for another run that may still need them.
+void Backend::State::hide() {
+  holdx11modes();
+  window_.hide();
 }
 
 bool Backend::State::nextevent(SDL_Event& event, int timeout) {
@@ -220,7 +243,7 @@ void Backend::State::handle(const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT:  // the window closed, or an interrupt or termination signal
       ending_ = true;
-      window_.hide();
+      hide();
       break;
     case SDL_KEYDOWN: {
       const SDL_Scancode key = event.key.keysym.scancode;
@@ -273,16 +296,17 @@ void Backend::State::show() {
   settle_ = false;
   if (keyat_ != 0 && presented_ && settings_.reportpresent) {
     const Uint64 ticks = SDL_GetPerformanceCounter() - keyat_;
-    std::fprintf(stderr, "brellix: key to present %llu us\n",
-                 static_cast<unsigned long long>(ticks * 1000000 / SDL_GetPerformanceFrequency()));
+    streams::diagnosticf(
+        "brellix: key to present %llu us",
+        static_cast<unsigned long long>(ticks * 1000000 / SDL_GetPerformanceFrequency()));
   }
   keyat_ = 0;
   if (presented_) return;
   presented_ = true;
   if (settings_.reportpresent) {
-    std::fprintf(stderr, "brellix: first frame presented %ld ms after start\n", millissincestart());
+    streams::diagnosticf("brellix: first frame presented %ld ms after start", millissincestart());
   }
-  std::fprintf(stderr, "brellix: %s\n", window_.describe().c_str());
+  streams::diagnosticf("brellix: %s", window_.describe().c_str());
 }
 
 }  // namespace sdl

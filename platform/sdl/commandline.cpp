@@ -36,11 +36,17 @@ const char* const usage =
     "move the legend box; the keypad arrows with Shift or Num Lock, or Shift with the arrow\n"
     "keys, move the colour bar; Alt+Enter full screen or a window; Esc ends.\n"
     "\n"
+    "A layout's character that code page 437 lacks (Cyrillic, a dead key's letter) gives\n"
+    "the US character of the key's place. With --mode the desktop's own mode is kept on\n"
+    "the root window (_BRELLIX_DESKTOP_MODES) while runs use it; the last to end puts it\n"
+    "back.\n"
+    "\n"
     "Exit status: 0 after Esc, with the window closed, after Ctrl+C, SIGTERM, SIGHUP or\n"
     "SIGQUIT; 1 when it cannot start, when its closing text cannot be written (or what\n"
     "it prints for --help, --version or --list-displays), when the\n"
     "connection to the X server is lost, or when --list-displays finds no display; 2 for a\n"
-    "bad command line.\n";
+    "bad command line; 128+N when another signal N ends it (after the window and the mode\n"
+    "are put away) or any signal ends the wait for the display to start.\n";
 
 namespace {
 
