@@ -47,7 +47,8 @@ bool Painter::paint(const pc::Display& display, std::uint32_t millis, int buffer
   }
   auto* memory = reinterpret_cast<unsigned char*>(memory_.data());
   const int memorypitch = width_ * 4;
-  for (const vga::Area& a : drawn_.changes.since(picture, width, height)) {
+  const std::vector<vga::Area> drawn = drawn_.changes.since(picture, width, height);
+  for (const vga::Area& a : drawn) {
     scaler_.draw(picture, width, a, scale,
                  memory + static_cast<std::ptrdiff_t>(p.y + a.y * scale) * memorypitch +
                      static_cast<std::ptrdiff_t>(p.x + a.x * scale) * 4,
@@ -58,13 +59,14 @@ bool Painter::paint(const pc::Display& display, std::uint32_t millis, int buffer
     copy({0, 0, width_, height_}, pixels, pitch);
     target = Copy{{}, kind};
     target.changes.since(picture, width, height);
-    return true;
+    return !drawn.empty();
   }
-  const std::vector<vga::Area> changed = target.changes.since(picture, width, height);
-  for (const vga::Area& a : changed) {
+  for (const vga::Area& a : target.changes.since(picture, width, height)) {
     copy({p.x + a.x * scale, p.y + a.y * scale, a.width * scale, a.height * scale}, pixels, pitch);
   }
-  return !changed.empty();
+  // A buffer may already hold the picture (it showed it two pictures ago) while the screen
+  // shows another: what counts is whether the picture changed since it was last painted.
+  return !drawn.empty();
 }
 
 }  // namespace console

@@ -23,7 +23,8 @@ class Painter {
   Painter(int width, int height, const std::array<std::uint32_t, 16>& colours, int buffers);
 
   // Brings buffer `buffer` (its rows `pitch` bytes apart) up to the display; `millis`
-  // times the text mode's blinking. False when the buffer already showed it.
+  // times the text mode's blinking. False when the display is the one painted last, so
+  // that the buffer shown needs no change.
   bool paint(const pc::Display& display, std::uint32_t millis, int buffer, unsigned char* pixels,
              int pitch);
 
