@@ -228,8 +228,9 @@ bool listdisplays() {
   }
   for (std::size_t i = 0; i < connectors.size(); ++i) {
     const Connector& c = connectors[i];
-    const ModeChoice choice = choosemode(c.modes, c.current, false, 0, static_cast<int>(i));
-    const Mode m = c.modes[static_cast<std::size_t>(choice.index)];
+    const interactive::ModeChoice choice =
+        interactive::choosemode(c.modes, c.current, false, 0, static_cast<int>(i));
+    const interactive::Mode m = c.modes[static_cast<std::size_t>(choice.index)];
     const interactive::Monitor monitor{
         static_cast<int>(i),
         c.name,
@@ -238,7 +239,7 @@ bool listdisplays() {
         m.refresh,
         interactive::place(m.width, m.height, vga::screenwidth, vga::screenheight).scale};
     std::printf("%s; modes %s\n", interactive::describe(monitor).c_str(),
-                modelist(c.modes).c_str());
+                interactive::modelist(c.modes).c_str());
   }
   return true;
 }

@@ -32,10 +32,10 @@ std::string connectorname(const drmModeConnector* c) {
          std::to_string(c->connector_type_id);
 }
 
-Mode modeof(const drmModeModeInfo& m) {
-  int rate =
-      refreshrate(static_cast<int>(m.clock), m.htotal, m.vtotal,
-                  (m.flags & DRM_MODE_FLAG_INTERLACE) != 0, (m.flags & DRM_MODE_FLAG_DBLSCAN) != 0);
+interactive::Mode modeof(const drmModeModeInfo& m) {
+  int rate = interactive::refreshrate(static_cast<int>(m.clock), m.htotal, m.vtotal,
+                                      (m.flags & DRM_MODE_FLAG_INTERLACE) != 0,
+                                      (m.flags & DRM_MODE_FLAG_DBLSCAN) != 0);
   if (rate == 0) rate = static_cast<int>(m.vrefresh);
   return {m.hdisplay, m.vdisplay, rate, (m.type & DRM_MODE_TYPE_PREFERRED) != 0};
 }
@@ -280,7 +280,7 @@ void ModeSetting::close() {
 }
 
 std::string ModeSetting::describe() const {
-  const Mode m = found_.connector.modes[static_cast<std::size_t>(mode_)];
+  const interactive::Mode m = found_.connector.modes[static_cast<std::size_t>(mode_)];
   const interactive::Placement p = painter_ ? painter_->placement() : interactive::Placement{};
   char line[256];
   std::snprintf(line, sizeof line,
@@ -324,8 +324,9 @@ std::unique_ptr<Output> openmodesetting(const interactive::Settings& settings, s
       return true;
     }
     Found chosen = std::move(found[static_cast<std::size_t>(settings.display - seen)]);
-    const ModeChoice choice = choosemode(chosen.connector.modes, chosen.connector.current,
-                                         settings.realmode, settings.refresh, settings.display);
+    const interactive::ModeChoice choice =
+        interactive::choosemode(chosen.connector.modes, chosen.connector.current, settings.realmode,
+                                settings.refresh, settings.display);
     if (!choice.note.empty()) std::fprintf(stderr, "brellix: %s\n", choice.note.c_str());
     auto made = std::make_unique<ModeSetting>(fd, std::move(chosen), choice.index);
     if (made->start(reason)) output = std::move(made);

@@ -1,6 +1,6 @@
 // Which of a monitor's modes the pattern gets: the one the console shows, or the monitor's
 // own 640 x 480 at the rate asked for, and a note whenever that cannot be had.
-#include "platform/console/modes.h"
+#include "platform/interactive/modes.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 namespace {
 
-using console::Mode;
+using interactive::Mode;
 
 // A CRT's list as a VGA monitor's EDID gives it: its native mode first, 640 x 480 at three
 // rates, listed out of order.
@@ -44,8 +44,8 @@ TEST(ChooseMode, FromTheConnectorsList) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const console::ModeChoice choice =
-        console::choosemode(*c.modes, c.current, c.realmode, c.refresh, 3);
+    const interactive::ModeChoice choice =
+        interactive::choosemode(*c.modes, c.current, c.realmode, c.refresh, 3);
     EXPECT_EQ(choice.index, c.chosen);
     if (*c.note == 0) {
       EXPECT_EQ(choice.note, "");
@@ -58,32 +58,32 @@ TEST(ChooseMode, FromTheConnectorsList) {
 TEST(ChooseMode, The640x480WithoutSixtyIsTheFirstListed) {
   const std::vector<Mode> modes = {
       {800, 600, 60, true}, {640, 480, 72, false}, {640, 480, 75, false}};
-  EXPECT_EQ(console::choosemode(modes, 0, true, 0, 0).index, 1);
+  EXPECT_EQ(interactive::choosemode(modes, 0, true, 0, 0).index, 1);
 }
 
 TEST(ChooseMode, NoneFromAnEmptyList) {
-  EXPECT_EQ(console::choosemode({}, -1, false, 0, 0).index, -1);
-  EXPECT_EQ(console::choosemode({}, -1, true, 75, 0).index, -1);
+  EXPECT_EQ(interactive::choosemode({}, -1, false, 0, 0).index, -1);
+  EXPECT_EQ(interactive::choosemode({}, -1, true, 75, 0).index, -1);
 }
 
 TEST(RefreshRate, FromTheTiming) {
   // The VGA's own 640 x 480: 25.175 MHz over 800 x 525, 59.94 Hz.
-  EXPECT_EQ(console::refreshrate(25175, 800, 525, false, false), 60);
+  EXPECT_EQ(interactive::refreshrate(25175, 800, 525, false, false), 60);
   // VESA 640 x 480 at 75 Hz: 31.5 MHz over 840 x 500.
-  EXPECT_EQ(console::refreshrate(31500, 840, 500, false, false), 75);
+  EXPECT_EQ(interactive::refreshrate(31500, 840, 500, false, false), 75);
   // 1080i: fields, twice the frames.
-  EXPECT_EQ(console::refreshrate(74250, 2200, 1125, true, false), 60);
+  EXPECT_EQ(interactive::refreshrate(74250, 2200, 1125, true, false), 60);
   // A doubled scan shows each line twice: half the frames.
-  EXPECT_EQ(console::refreshrate(25175, 800, 525, false, true), 30);
-  EXPECT_EQ(console::refreshrate(0, 800, 525, false, false), 0);
-  EXPECT_EQ(console::refreshrate(25175, 0, 525, false, false), 0);
+  EXPECT_EQ(interactive::refreshrate(25175, 800, 525, false, true), 30);
+  EXPECT_EQ(interactive::refreshrate(0, 800, 525, false, false), 0);
+  EXPECT_EQ(interactive::refreshrate(25175, 0, 525, false, false), 0);
 }
 
 TEST(ModeList, EachModeOnceInTheListsOrder) {
   const std::vector<Mode> modes = {
       {1024, 768, 60, true}, {800, 600, 60, false}, {1024, 768, 60, false}, {640, 480, 75, false}};
-  EXPECT_EQ(console::modelist(modes), "1024x768@60 800x600@60 640x480@75");
-  EXPECT_EQ(console::modelist({}), "");
+  EXPECT_EQ(interactive::modelist(modes), "1024x768@60 800x600@60 640x480@75");
+  EXPECT_EQ(interactive::modelist({}), "");
 }
 
 }  // namespace
