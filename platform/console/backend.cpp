@@ -144,8 +144,9 @@ bool Backend::State::ending() {
 void Backend::State::readkeys() {
   const bool numlock = layout_.numlock(), capslock = layout_.capslock();
   keyboards_.read([&](std::uint16_t code, int value, bool synced) {
-    if (value != 0 && !synced && keyat_ == 0) keyat_ = nowmicros();
     if (const std::optional<pc::Keystroke> key = layout_.key(code, value, synced)) {
+      // Timed from the first key since the last present that the program gets.
+      if (keyat_ == 0) keyat_ = nowmicros();
       queue_.push_back(*key);
     }
   });
