@@ -224,6 +224,14 @@ bool listdisplays() {
   std::string reason;
   bool nodevice = false;
   if (!readconnectors(connectors, reason, nodevice)) {
+    interactive::Monitor firmware;
+    std::string fbreason;
+    if (nodevice && readframebuffer(firmware, fbreason)) {
+      std::printf("%s; the firmware's frame buffer, at its own mode\n",
+                  interactive::describe(firmware).c_str());
+      return true;
+    }
+    if (nodevice) reason += "; " + fbreason;
     std::fprintf(stderr, "brellix: no display can be opened: %s\n", reason.c_str());
     return false;
   }

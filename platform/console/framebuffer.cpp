@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "platform/console/painter.h"
+#include "platform/interactive/geometry.h"
 #include "platform/vga/screen.h"
 
 namespace console {
@@ -109,6 +110,24 @@ std::string FrameBuffer::describe() const {
 }
 
 }  // namespace
+
+bool readframebuffer(interactive::Monitor& monitor, std::string& reason, const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  fb_var_screeninfo var{};
+  fb_fix_screeninfo fix{};
+  if (fd < 0 || ioctl(fd, FBIOGET_VSCREENINFO, &var) != 0 ||
+      ioctl(fd, FBIOGET_FSCREENINFO, &fix) != 0) {
+    reason = path + " cannot be read (" + std::strerror(errno) + ")";
+    if (fd >= 0) ::close(fd);
+    return false;
+  }
+  ::close(fd);
+  const int width = static_cast<int>(var.xres), height = static_cast<int>(var.yres);
+  monitor = {0,     std::string(fix.id, strnlen(fix.id, sizeof fix.id)),
+             width, height,
+             0,     interactive::place(width, height, vga::screenwidth, vga::screenheight).scale};
+  return true;
+}
 
 std::unique_ptr<Output> openframebuffer(std::string& reason, const std::string& path) {
   const int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);

@@ -126,7 +126,8 @@ void eachcard(std::string& refusal, bool& anycard, Visit visit) {
 
 class ModeSetting final : public Output {
  public:
-  ModeSetting(int fd, Found found, int mode) : fd_(fd), found_(std::move(found)), mode_(mode) {}
+  ModeSetting(int fd, int display, Found found, int mode)
+      : fd_(fd), display_(display), found_(std::move(found)), mode_(mode) {}
   ~ModeSetting() override { close(); }
 
   bool start(std::string& reason);
@@ -144,6 +145,7 @@ class ModeSetting final : public Output {
   bool waitflip();
 
   int fd_;
+  int display_;  // its number for --display
   Found found_;
   int mode_;
   drmModeCrtc* saved_ = nullptr;  // what the CRTC showed before
@@ -284,9 +286,9 @@ std::string ModeSetting::describe() const {
   const interactive::Placement p = painter_ ? painter_->placement() : interactive::Placement{};
   char line[256];
   std::snprintf(line, sizeof line,
-                "display %s: %dx%d at %d Hz; full screen on the console (%s), %dx%d pixels; "
+                "display %d (%s): %dx%d at %d Hz; full screen on the console (%s), %dx%d pixels; "
                 "scale %d, each VGA pixel %dx%d physical pixels",
-                found_.connector.name.c_str(), m.width, m.height, m.refresh,
+                display_, found_.connector.name.c_str(), m.width, m.height, m.refresh,
                 found_.connector.card.c_str(), m.width, m.height, p.scale, p.scale, p.scale);
   return line;
 }
@@ -328,7 +330,8 @@ std::unique_ptr<Output> openmodesetting(const interactive::Settings& settings, s
         interactive::choosemode(chosen.connector.modes, chosen.connector.current, settings.realmode,
                                 settings.refresh, settings.display);
     if (!choice.note.empty()) std::fprintf(stderr, "brellix: %s\n", choice.note.c_str());
-    auto made = std::make_unique<ModeSetting>(fd, std::move(chosen), choice.index);
+    auto made =
+        std::make_unique<ModeSetting>(fd, settings.display, std::move(chosen), choice.index);
     if (made->start(reason)) output = std::move(made);
     return false;
   });
