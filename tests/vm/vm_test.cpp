@@ -87,9 +87,9 @@ std::vector<ScreenCase> screencases() {
       {"StickUnderOvmf",
        {.firmware = Firmware::uefi, .boot = Boot::stick},
        {{{"shift", "g"}, "G"}}},
-      // No GPU driver: the firmware's frame buffer at its own mode.
+      // No GPU driver: the frame buffer that the firmware set up and GRUB passed on.
       {"FirmwareFrameBuffer",
-       {.firmware = Firmware::uefi, .settings = "brellix.drm=off"},
+       {.firmware = Firmware::uefi, .boot = Boot::stick, .drivers = Drivers::nogpu},
        {{{"r"}, "r"}, {{"shift", "t"}, "T"}, {{"x"}, "x"}}},
   };
 }
@@ -140,7 +140,7 @@ TEST_P(Screens, EveryScreenAsReplays) {
       << serial;
   // Enter: the pattern again, as it starts; O: the machine goes off.
   machine.press({"ret"});
-  ASSERT_TRUE(expectscreen(machine, expected.frames[0], "again", keylimit));
+  ASSERT_TRUE(expectscreen(machine, expected.frames[0], "again", keylimit, false));
   machine.press({"esc"});
   ASSERT_TRUE(machine.waitforserial("Press Enter", keylimit));
   machine.press({"o"});
