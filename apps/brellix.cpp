@@ -1,4 +1,5 @@
-// brellix: the program on a real display and keyboard, through SDL2.
+// brellix: the program on a real display and keyboard: on a desktop through SDL2, on a
+// bare console through the kernel's mode setting and input devices.
 #include "control/brellix.h"
 
 #include <cstdio>
@@ -6,9 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/console/backend.h"
+#include "platform/interactive/commandline.h"
 #include "platform/pc/run.h"
 #include "platform/sdl/backend.h"
-#include "platform/sdl/commandline.h"
 #include "platform/sdl/displays.h"
 #include "platform/streams/standardstreams.h"
 
@@ -17,7 +19,20 @@ namespace {
 constexpr int cannotstart = 1;
 constexpr int badcommandline = 2;
 
-int listdisplays() {
+bool set(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != 0;
+}
+
+// The console back-end where it was asked for, or where no desktop is named and no SDL
+// video driver chosen; SDL's otherwise.
+bool onconsole(const interactive::Settings& settings) {
+  if (settings.console) return *settings.console;
+  return !set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER");
+}
+
+int listdisplays(const interactive::Settings& settings) {
+  if (onconsole(settings)) return console::listdisplays() ? 0 : cannotstart;
   std::vector<sdl::Monitor> monitors;
   std::string reason;
   if (!sdl::readmonitors(monitors, reason)) {
@@ -28,36 +43,54 @@ int listdisplays() {
   return 0;
 }
 
+// The program's end as a status: a lost closing text is a failure even after a normal end.
+int status(const pc::Outcome& outcome, bool written) {
+  const int status = outcome.kind == pc::Outcome::exited ? outcome.status : 0;
+  return written || status != 0 ? status : 1;
+}
+
+int runonconsole(const interactive::Settings& settings) {
+  console::Backend backend(settings);
+  // A pattern that no key can end is never shown.
+  const std::string problem = backend.openkeyboards();
+  if (!problem.empty()) {
+    std::fprintf(stderr, "brellix: no keyboard can be read: %s\n", problem.c_str());
+    backend.finish();
+    return cannotstart;
+  }
+  const pc::Outcome outcome = pc::run(backend, brellix);
+  // The picture goes and the console's mode comes back before the output is written.
+  return status(outcome, backend.finish());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   streams::openstandardstreams();
   // The command line is read before anything opens: help, a version or a mistake never
   // shows a window.
-  const sdl::Command command =
-      sdl::parsecommandline(std::vector<std::string>(argv + 1, argv + argc),
-                            [](const char* name) { return std::getenv(name); });
+  const interactive::Command command =
+      interactive::parsecommandline(std::vector<std::string>(argv + 1, argv + argc),
+                                    [](const char* name) { return std::getenv(name); });
   if (!command.error.empty()) {
     std::fprintf(stderr, "brellix: %s (see --help)\n", command.error.c_str());
     return badcommandline;
   }
   switch (command.action) {
-    case sdl::Command::help:
-      std::fputs(sdl::usage, stdout);
+    case interactive::Command::help:
+      std::fputs(interactive::usage, stdout);
       return 0;
-    case sdl::Command::version:
+    case interactive::Command::version:
       std::puts("brellix " BRELLIX_VERSION);
       return 0;
-    case sdl::Command::listdisplays:
-      return listdisplays();
-    case sdl::Command::run:
+    case interactive::Command::listdisplays:
+      return listdisplays(command.settings);
+    case interactive::Command::run:
       break;
   }
+  if (onconsole(command.settings)) return runonconsole(command.settings);
   sdl::Backend backend(command.settings);
   const pc::Outcome outcome = pc::run(backend, brellix);
-  // The window closes before the program's output is written; output that is lost is a
-  // failure even after a normal end.
-  const bool written = backend.finish();
-  const int status = outcome.kind == pc::Outcome::exited ? outcome.status : 0;
-  return written || status != 0 ? status : 1;
+  // The window closes before the program's output is written.
+  return status(outcome, backend.finish());
 }

@@ -11,15 +11,16 @@
 #include <cstring>
 #include <string>
 
+#include "platform/interactive/startclock.h"
 #include "platform/keys/names.h"
 #include "platform/sdl/consoleinput.h"
 #include "platform/sdl/endsignals.h"
-#include "platform/sdl/startclock.h"
 #include "platform/sdl/translate.h"
 #include "platform/sdl/video.h"
 #include "platform/sdl/wayland.h"
 #include "platform/sdl/window.h"
 #include "platform/sdl/x11watch.h"
+#include "platform/streams/writeall.h"
 #include "platform/vga/textpicture.h"
 
 namespace sdl {
@@ -34,32 +35,6 @@ constexpr Uint32 textwaitmillis = 50;
 // wait for at most this long at a time, and looks for an end signal in between.
 constexpr int signalcheckmillis = 100;
 
-bool writeeach(std::string_view text, std::string& reason) {
-  while (!text.empty()) {
-    const ssize_t written = write(STDOUT_FILENO, text.data(), text.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) {
-      reason = written < 0 ? std::strerror(errno) : "nothing could be written";
-      return false;
-    }
-    text.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
-}
-
-// Writes all of `text` to standard output; false, with the reason in `reason`, when it
-// cannot. A pipe whose reader has gone is such a failure too, said as the others are,
-// rather than the silent end that SIGPIPE would bring.
-bool writeall(std::string_view text, std::string& reason) {
-  struct sigaction ignore {};
-  struct sigaction previous {};
-  ignore.sa_handler = SIG_IGN;
-  sigaction(SIGPIPE, &ignore, &previous);
-  const bool written = writeeach(text, reason);
-  sigaction(SIGPIPE, &previous, nullptr);
-  return written;
-}
-
 void reportoutputfailure(const std::string& reason) {
   std::fprintf(stderr, "brellix: standard output cannot be written: %s\n", reason.c_str());
 }
@@ -67,7 +42,7 @@ void reportoutputfailure(const std::string& reason) {
 }  // namespace
 
 struct Backend::State {
-  explicit State(Settings settings) : settings_(std::move(settings)) {}
+  explicit State(interactive::Settings settings) : settings_(std::move(settings)) {}
 
   pc::Keystroke waitkey(const pc::Display& display);
   void handle(const SDL_Event& event);
@@ -78,7 +53,7 @@ struct Backend::State {
 
   enum class Video { untried, ready, absent };
 
-  Settings settings_;
+  interactive::Settings settings_;
   Video video_ = Video::untried;
   Window window_;
   KeyTranslator keys_;
@@ -95,7 +70,8 @@ struct Backend::State {
   bool ending_ = false;
 };
 
-Backend::Backend(Settings settings) : state_(std::make_unique<State>(std::move(settings))) {
+Backend::Backend(interactive::Settings settings)
+    : state_(std::make_unique<State>(std::move(settings))) {
   catchendsignals();
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   for (const std::string& complaint : state_->settings_.complaints) {
@@ -115,7 +91,7 @@ bool Backend::finish() {
   // Nothing is left that a signal should wait for: a write that blocks ends with it.
   endatonce();
   std::string reason;
-  if (!s.pending_.empty() && !writeall(s.pending_, reason)) {
+  if (!s.pending_.empty() && !streams::writeall(s.pending_, reason)) {
     reportoutputfailure(reason);
     s.outputfailed_ = true;
   }
@@ -133,7 +109,7 @@ pc::Adapter Backend::adapter() {
     if (startvideo(reason)) {
       s.video_ = State::Video::ready;
       listenx11keys();
-      const std::string problem = SDL_strcmp(SDL_GetCurrentVideoDriver(), "kmsdrm") == 0
+      const std::string problem = SDL_strcasecmp(SDL_GetCurrentVideoDriver(), "kmsdrm") == 0
                                       ? keyboardproblem()
                                       : std::string();
       if (!problem.empty()) {
@@ -165,7 +141,7 @@ void Backend::output(std::string_view text) {
     return;
   }
   std::string reason;
-  if (!s.outputfailed_ && !writeall(text, reason)) {
+  if (!s.outputfailed_ && !streams::writeall(text, reason)) {
     reportoutputfailure(reason);
     s.outputfailed_ = true;
   }
@@ -305,7 +281,8 @@ void Backend::State::show() {
   if (presented_) return;
   presented_ = true;
   if (settings_.reportpresent) {
-    std::fprintf(stderr, "brellix: first frame presented %ld ms after start\n", millissincestart());
+    std::fprintf(stderr, "brellix: first frame presented %ld ms after start\n",
+                 interactive::millissincestart());
   }
   std::fprintf(stderr, "brellix: %s\n", window_.describe().c_str());
 }

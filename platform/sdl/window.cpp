@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/sdl/geometry.h"
+#include "platform/interactive/geometry.h"
 #include "platform/sdl/upload.h"
 #include "platform/sdl/windowmanager.h"
 #include "platform/sdl/x11modes.h"
@@ -52,7 +52,7 @@ void Window::close() {
   window_ = nullptr;
 }
 
-bool Window::open(const Settings& settings, std::string& reason) {
+bool Window::open(const interactive::Settings& settings, std::string& reason) {
   display_ = settings.display;
   if (display_ >= SDL_GetNumVideoDisplays()) {
     std::fprintf(stderr,
@@ -176,8 +176,9 @@ void Window::present(const pc::Display& display, std::uint32_t millis) {
   int outputwidth = 0, outputheight = 0;
   if (!outputsize(outputwidth, outputheight)) return;
   // The text mode sits in the middle of the graphics screen's place, at its scale.
-  const Placement screen = place(outputwidth, outputheight, vga::screenwidth, vga::screenheight);
-  Placement p = screen;
+  const interactive::Placement screen =
+      interactive::place(outputwidth, outputheight, vga::screenwidth, vga::screenheight);
+  interactive::Placement p = screen;
   const std::uint8_t* picture = display.screen->pixels.data();
   int width = vga::screenwidth, height = vga::screenheight;
   if (!display.graphics) {
@@ -185,7 +186,7 @@ void Window::present(const pc::Display& display, std::uint32_t millis) {
     picture = picture_.data();
     width = vga::textpixelwidth;
     height = vga::textpixelheight;
-    p = centrein(screen, width, height);
+    p = interactive::centrein(screen, width, height);
   }
   if (onsurface_) {
     surface_.show(window_, picture, width, height, p);
@@ -254,7 +255,8 @@ std::string Window::describe() {
   SDL_GetCurrentDisplayMode(display, &mode);
   int outputwidth = 0, outputheight = 0;
   outputsize(outputwidth, outputheight);
-  const Placement p = place(outputwidth, outputheight, vga::screenwidth, vga::screenheight);
+  const interactive::Placement p =
+      interactive::place(outputwidth, outputheight, vga::screenwidth, vga::screenheight);
   const char* name = SDL_GetDisplayName(display);
   const char* how = !fullscreen_ ? "window"
                     : fullscreenkind_ == SDL_WINDOW_FULLSCREEN_DESKTOP

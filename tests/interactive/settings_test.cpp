@@ -1,4 +1,4 @@
-#include "platform/sdl/settings.h"
+#include "platform/interactive/settings.h"
 
 #include <gtest/gtest.h>
 
@@ -7,15 +7,15 @@
 
 namespace {
 
-sdl::Settings read(const std::map<std::string, std::string>& environment) {
-  return sdl::readsettings([&](const char* name) -> const char* {
+interactive::Settings read(const std::map<std::string, std::string>& environment) {
+  return interactive::readsettings([&](const char* name) -> const char* {
     auto found = environment.find(name);
     return found == environment.end() ? nullptr : found->second.c_str();
   });
 }
 
 TEST(Settings, DefaultsAreFullScreenOnThePrimaryDisplay) {
-  const sdl::Settings s = read({});
+  const interactive::Settings s = read({});
   EXPECT_FALSE(s.window);
   EXPECT_EQ(s.display, 0);
   EXPECT_FALSE(s.realmode);
@@ -25,11 +25,11 @@ TEST(Settings, DefaultsAreFullScreenOnThePrimaryDisplay) {
 }
 
 TEST(Settings, EachVariableSetsItsSetting) {
-  const sdl::Settings s = read({{"BRELLIX_WINDOW", "1"},
-                                {"BRELLIX_DISPLAY", "2"},
-                                {"BRELLIX_MODE", "640x480"},
-                                {"BRELLIX_REPORT_PRESENT", "1"},
-                                {"BRELLIX_REPORT_KEYS", "1"}});
+  const interactive::Settings s = read({{"BRELLIX_WINDOW", "1"},
+                                        {"BRELLIX_DISPLAY", "2"},
+                                        {"BRELLIX_MODE", "640x480"},
+                                        {"BRELLIX_REPORT_PRESENT", "1"},
+                                        {"BRELLIX_REPORT_KEYS", "1"}});
   EXPECT_TRUE(s.window);
   EXPECT_EQ(s.display, 2);
   EXPECT_TRUE(s.realmode);
@@ -40,11 +40,11 @@ TEST(Settings, EachVariableSetsItsSetting) {
 
 // A value that is not understood is said on standard error and leaves the default.
 TEST(Settings, BadValuesAreNamedAndIgnored) {
-  const sdl::Settings s = read({{"BRELLIX_WINDOW", "yes"},
-                                {"BRELLIX_DISPLAY", "1x"},
-                                {"BRELLIX_MODE", "800x600"},
-                                {"BRELLIX_REPORT_PRESENT", "0"},
-                                {"BRELLIX_REPORT_KEYS", "0"}});
+  const interactive::Settings s = read({{"BRELLIX_WINDOW", "yes"},
+                                        {"BRELLIX_DISPLAY", "1x"},
+                                        {"BRELLIX_MODE", "800x600"},
+                                        {"BRELLIX_REPORT_PRESENT", "0"},
+                                        {"BRELLIX_REPORT_KEYS", "0"}});
   EXPECT_FALSE(s.window);
   EXPECT_EQ(s.display, 0);
   EXPECT_FALSE(s.realmode);
@@ -57,9 +57,9 @@ TEST(Settings, BadValuesAreNamedAndIgnored) {
 
 // Each complaint is one line on standard error, whatever bytes the value holds.
 TEST(Settings, ControlBytesInABadValueAreShownEscaped) {
-  const sdl::Settings s = read({{"BRELLIX_WINDOW", "1\n2"},
-                                {"BRELLIX_DISPLAY", "\x1b[31m"},
-                                {"BRELLIX_MODE", "640x480\xc2\x85"}});
+  const interactive::Settings s = read({{"BRELLIX_WINDOW", "1\n2"},
+                                        {"BRELLIX_DISPLAY", "\x1b[31m"},
+                                        {"BRELLIX_MODE", "640x480\xc2\x85"}});
   ASSERT_EQ(s.complaints.size(), 3u);
   EXPECT_NE(s.complaints[0].find("BRELLIX_WINDOW=1\\n2 "), std::string::npos) << s.complaints[0];
   EXPECT_NE(s.complaints[1].find("BRELLIX_DISPLAY=\\x1b[31m "), std::string::npos)
@@ -69,7 +69,7 @@ TEST(Settings, ControlBytesInABadValueAreShownEscaped) {
 }
 
 TEST(Settings, NegativeDisplayIsRefused) {
-  const sdl::Settings s = read({{"BRELLIX_DISPLAY", "-1"}});
+  const interactive::Settings s = read({{"BRELLIX_DISPLAY", "-1"}});
   EXPECT_EQ(s.display, 0);
   EXPECT_EQ(s.complaints.size(), 1u);
 }

@@ -1,4 +1,4 @@
-#include "platform/sdl/commandline.h"
+#include "platform/interactive/commandline.h"
 
 #include <gtest/gtest.h>
 
@@ -6,15 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/displays.h"
-
 namespace {
 
 using Args = std::vector<std::string>;
 using Environment = std::map<std::string, std::string>;
 
-sdl::Command parse(const Args& arguments, const Environment& environment = {}) {
-  return sdl::parsecommandline(arguments, [&](const char* name) -> const char* {
+interactive::Command parse(const Args& arguments, const Environment& environment = {}) {
+  return interactive::parsecommandline(arguments, [&](const char* name) -> const char* {
     auto found = environment.find(name);
     return found == environment.end() ? nullptr : found->second.c_str();
   });
@@ -27,8 +25,8 @@ std::string shown(const Args& arguments) {
 }
 
 TEST(CommandLine, NoArgumentsRunWithTheEnvironmentsSettings) {
-  const sdl::Command c = parse({}, {{"BRELLIX_DISPLAY", "1"}, {"BRELLIX_WINDOW", "1"}});
-  EXPECT_EQ(c.action, sdl::Command::run);
+  const interactive::Command c = parse({}, {{"BRELLIX_DISPLAY", "1"}, {"BRELLIX_WINDOW", "1"}});
+  EXPECT_EQ(c.action, interactive::Command::run);
   EXPECT_EQ(c.error, "");
   EXPECT_EQ(c.settings.display, 1);
   EXPECT_TRUE(c.settings.window);
@@ -38,7 +36,7 @@ TEST(CommandLine, NoArgumentsRunWithTheEnvironmentsSettings) {
 struct Good {
   Args arguments;
   Environment environment;
-  sdl::Command::Action action;
+  interactive::Command::Action action;
   int display;
   bool window, realmode;
   std::size_t complaints;  // about the environment's values that still count
@@ -46,20 +44,38 @@ struct Good {
 
 TEST(CommandLine, OptionsSetTheirSettingsAndWinOverTheirVariables) {
   const Good cases[] = {
-      {{"--display", "2"}, {}, sdl::Command::run, 2, false, false, 0},
-      {{"--display=3", "--window"}, {}, sdl::Command::run, 3, true, false, 0},
-      {{"--mode", "640x480"}, {}, sdl::Command::run, 0, false, true, 0},
-      {{"--mode=640x480", "--"}, {}, sdl::Command::run, 0, false, true, 0},
-      {{"--display", "0"}, {{"BRELLIX_DISPLAY", "4"}}, sdl::Command::run, 0, false, false, 0},
+      {{"--display", "2"}, {}, interactive::Command::run, 2, false, false, 0},
+      {{"--display=3", "--window"}, {}, interactive::Command::run, 3, true, false, 0},
+      {{"--mode", "640x480"}, {}, interactive::Command::run, 0, false, true, 0},
+      {{"--mode=640x480", "--"}, {}, interactive::Command::run, 0, false, true, 0},
+      {{"--display", "0"},
+       {{"BRELLIX_DISPLAY", "4"}},
+       interactive::Command::run,
+       0,
+       false,
+       false,
+       0},
       // The variable's bad value does not matter once the option says what it would.
-      {{"--display", "1"}, {{"BRELLIX_DISPLAY", "x"}}, sdl::Command::run, 1, false, false, 0},
-      {{"--window"}, {{"BRELLIX_WINDOW", "yes"}}, sdl::Command::run, 0, true, false, 0},
-      {{"--mode", "640x480"}, {{"BRELLIX_MODE", "1x1"}}, sdl::Command::run, 0, false, true, 0},
+      {{"--display", "1"},
+       {{"BRELLIX_DISPLAY", "x"}},
+       interactive::Command::run,
+       1,
+       false,
+       false,
+       0},
+      {{"--window"}, {{"BRELLIX_WINDOW", "yes"}}, interactive::Command::run, 0, true, false, 0},
+      {{"--mode", "640x480"},
+       {{"BRELLIX_MODE", "1x1"}},
+       interactive::Command::run,
+       0,
+       false,
+       true,
+       0},
       // The others are still read, and complained of.
-      {{"--window"}, {{"BRELLIX_DISPLAY", "x"}}, sdl::Command::run, 0, true, false, 1},
+      {{"--window"}, {{"BRELLIX_DISPLAY", "x"}}, interactive::Command::run, 0, true, false, 1},
       {{"--list-displays"},
        {{"BRELLIX_DISPLAY", "2"}},
-       sdl::Command::listdisplays,
+       interactive::Command::listdisplays,
        2,
        false,
        false,
@@ -67,7 +83,7 @@ TEST(CommandLine, OptionsSetTheirSettingsAndWinOverTheirVariables) {
   };
   for (const Good& g : cases) {
     SCOPED_TRACE(shown(g.arguments));
-    const sdl::Command c = parse(g.arguments, g.environment);
+    const interactive::Command c = parse(g.arguments, g.environment);
     EXPECT_EQ(c.error, "");
     EXPECT_EQ(c.action, g.action);
     EXPECT_EQ(c.settings.display, g.display);
@@ -78,12 +94,12 @@ TEST(CommandLine, OptionsSetTheirSettingsAndWinOverTheirVariables) {
 }
 
 TEST(CommandLine, HelpAndVersionWinOverMistakesBeforeTheEndOfOptions) {
-  EXPECT_EQ(parse({"--help"}).action, sdl::Command::help);
-  EXPECT_EQ(parse({"-h"}).action, sdl::Command::help);
-  EXPECT_EQ(parse({"--bogus", "--help"}).action, sdl::Command::help);
-  EXPECT_EQ(parse({"--version"}).action, sdl::Command::version);
-  EXPECT_EQ(parse({"--display", "x", "--version"}).action, sdl::Command::version);
-  EXPECT_EQ(parse({"--version", "--help"}).action, sdl::Command::help);
+  EXPECT_EQ(parse({"--help"}).action, interactive::Command::help);
+  EXPECT_EQ(parse({"-h"}).action, interactive::Command::help);
+  EXPECT_EQ(parse({"--bogus", "--help"}).action, interactive::Command::help);
+  EXPECT_EQ(parse({"--version"}).action, interactive::Command::version);
+  EXPECT_EQ(parse({"--display", "x", "--version"}).action, interactive::Command::version);
+  EXPECT_EQ(parse({"--version", "--help"}).action, interactive::Command::help);
   EXPECT_EQ(parse({"--version"}).error, "");
 }
 
@@ -115,8 +131,8 @@ TEST(CommandLine, EachMistakeGivesOneLineNamingIt) {
   };
   for (const Bad& b : cases) {
     SCOPED_TRACE(shown(b.arguments));
-    const sdl::Command c = parse(b.arguments);
-    EXPECT_EQ(c.action, sdl::Command::run);
+    const interactive::Command c = parse(b.arguments);
+    EXPECT_EQ(c.action, interactive::Command::run);
     EXPECT_NE(c.error.find(b.culprit), std::string::npos) << c.error;
     EXPECT_EQ(c.error.find('\n'), std::string::npos) << c.error;
   }
