@@ -133,9 +133,21 @@ std::string Machine::serial() const {
   return testsupport::readfile(folder_ / "serial");
 }
 
-bool Machine::waitforserial(const std::string& text, std::chrono::milliseconds limit) {
+namespace {
+
+int occurrences(const std::string& text, const std::string& part) {
+  int count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
+}  // namespace
+
+bool Machine::waitforserial(const std::string& text, std::chrono::milliseconds limit, int times) {
   const auto deadline = Clock::now() + limit;
-  while (serial().find(text) == std::string::npos) {
+  while (occurrences(serial(), text) < times) {
     if (Clock::now() >= deadline) return false;
     std::this_thread::sleep_for(50ms);
   }

@@ -47,8 +47,8 @@ class Machine {
   void press(const std::vector<std::string>& qcodes) { qmp_->sendkey(qcodes); }
   // All that came out of the serial port so far.
   std::string serial() const;
-  // Waits until the serial output holds `text`, or the time is up.
-  bool waitforserial(const std::string& text, std::chrono::milliseconds limit);
+  // Waits until the serial output holds `text` (`times` times), or the time is up.
+  bool waitforserial(const std::string& text, std::chrono::milliseconds limit, int times = 1);
   // The machine's end (QEMU's exit status) within `limit`, or nothing.
   std::optional<int> waitforend(std::chrono::milliseconds limit) { return qemu_->wait(limit); }
   // Whether brellix has ended since the machine started.
