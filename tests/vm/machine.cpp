@@ -14,16 +14,16 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-std::string imagefolder() {
-  return VM_IMAGE_DIR;
+std::string imagefolder(Drivers drivers) {
+  return drivers == Drivers::all ? VM_IMAGE_DIR : VM_IMAGE_DIR "/nogpu";
 }
 
-std::string isoimage() {
-  for (const auto& entry : fs::directory_iterator(imagefolder())) {
+std::string isoimage(Drivers drivers) {
+  for (const auto& entry : fs::directory_iterator(imagefolder(drivers))) {
     const std::string name = entry.path().filename().string();
     if (name.starts_with("brellix-") && name.ends_with("-amd64.iso")) return entry.path().string();
   }
-  throw std::runtime_error("no image in " + imagefolder());
+  throw std::runtime_error("no image in " + imagefolder(drivers));
 }
 
 std::string bootoptions() {
@@ -72,13 +72,15 @@ std::vector<std::string> commandline(const Setup& setup, const fs::path& folder)
   if (setup.boot == Boot::kernel) {
     std::string options = bootoptions();
     if (!setup.settings.empty()) options += " " + setup.settings;
-    argv.insert(argv.end(), {"-kernel", imagefolder() + "/vmlinuz", "-initrd",
-                             imagefolder() + "/initrd.img", "-append", options});
+    const std::string folder = imagefolder(setup.drivers);
+    argv.insert(argv.end(), {"-kernel", folder + "/vmlinuz", "-initrd", folder + "/initrd.img",
+                             "-append", options});
   } else {
-    argv.insert(argv.end(),
-                {"-device", "qemu-xhci,id=usb", "-drive",
-                 "if=none,id=stick,format=raw,snapshot=on,file=" + isoimage(), "-device",
-                 "usb-storage,bus=usb.0,drive=stick,bootindex=0", "-device", "usb-kbd,bus=usb.0"});
+    argv.insert(
+        argv.end(),
+        {"-device", "qemu-xhci,id=usb", "-drive",
+         "if=none,id=stick,format=raw,snapshot=on,file=" + isoimage(setup.drivers), "-device",
+         "usb-storage,bus=usb.0,drive=stick,bootindex=0", "-device", "usb-kbd,bus=usb.0"});
   }
   return argv;
 }
@@ -131,13 +133,29 @@ std::string Machine::serial() const {
   return testsupport::readfile(folder_ / "serial");
 }
 
-bool Machine::waitforserial(const std::string& text, std::chrono::milliseconds limit) {
+namespace {
+
+int occurrences(const std::string& text, const std::string& part) {
+  int count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
+}  // namespace
+
+bool Machine::waitforserial(const std::string& text, std::chrono::milliseconds limit, int times) {
   const auto deadline = Clock::now() + limit;
-  while (serial().find(text) == std::string::npos) {
+  while (occurrences(serial(), text) < times) {
     if (Clock::now() >= deadline) return false;
     std::this_thread::sleep_for(50ms);
   }
   return true;
+}
+
+bool Machine::brellixended() const {
+  return serial().find("brellix-init: brellix ended") != std::string::npos;
 }
 
 std::chrono::milliseconds Machine::uptime() const {

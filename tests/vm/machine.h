@@ -22,11 +22,15 @@ enum class Gpu { standard, virtio };  // -vga std (bochs-drm) or virtio-vga (vir
 // on the command line the stick's boot menu gives; or the whole image as a USB stick, booted
 // by the firmware through GRUB, with a USB keyboard beside it.
 enum class Boot { kernel, stick };
+// The image as it is made, or made without any GPU's driver (scripts/image
+// --without-gpu-drivers), where only the firmware's frame buffer can show the pattern.
+enum class Drivers { all, nogpu };
 
 struct Setup {
   Firmware firmware = Firmware::bios;
   Gpu gpu = Gpu::standard;
   Boot boot = Boot::kernel;
+  Drivers drivers = Drivers::all;
   std::string settings = {};  // added to the kernel's command line (Boot::kernel)
 };
 
@@ -43,10 +47,12 @@ class Machine {
   void press(const std::vector<std::string>& qcodes) { qmp_->sendkey(qcodes); }
   // All that came out of the serial port so far.
   std::string serial() const;
-  // Waits until the serial output holds `text`, or the time is up.
-  bool waitforserial(const std::string& text, std::chrono::milliseconds limit);
+  // Waits until the serial output holds `text` (`times` times), or the time is up.
+  bool waitforserial(const std::string& text, std::chrono::milliseconds limit, int times = 1);
   // The machine's end (QEMU's exit status) within `limit`, or nothing.
   std::optional<int> waitforend(std::chrono::milliseconds limit) { return qemu_->wait(limit); }
+  // Whether brellix has ended since the machine started.
+  bool brellixended() const;
   // The time since QEMU was started.
   std::chrono::milliseconds uptime() const;
 
@@ -59,8 +65,8 @@ class Machine {
 
 // The image's folder (scripts/image's output for these tests), the ISO in it, the settings
 // that the stick's first boot entry gives the kernel.
-std::string imagefolder();
-std::string isoimage();
+std::string imagefolder(Drivers drivers);
+std::string isoimage(Drivers drivers);
 std::string bootoptions();
 
 }  // namespace vm

@@ -80,7 +80,7 @@ e2e::Image placed(const e2e::Image& frame, int width, int height) {
 }
 
 bool expectscreen(Machine& machine, const e2e::Image& frame, const std::string& label,
-                  std::chrono::milliseconds limit) {
+                  std::chrono::milliseconds limit, bool untilend) {
   const bool textpage = frame.height != 480;
   const auto deadline = std::chrono::steady_clock::now() + limit;
   e2e::Image shown, expected;
@@ -93,6 +93,7 @@ bool expectscreen(Machine& machine, const e2e::Image& frame, const std::string& 
     if (d.count == 0) return true;
     if (textpage && onlyonecell(shown, expected, placefor(shown.width, shown.height))) return true;
     if (std::chrono::steady_clock::now() >= deadline) break;
+    if (untilend && machine.brellixended()) break;
     std::this_thread::sleep_for(100ms);
   }
   savefailure(shown, expected, label);

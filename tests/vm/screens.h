@@ -24,8 +24,8 @@ e2e::Image placed(const e2e::Image& frame, int width, int height);
 
 // Waits until the machine shows `frame` placed on its display. On the text page the cursor's
 // cell may differ (it blinks), nothing else. On a time-out saves both pictures and fails.
-// Returns whether it was shown.
+// Returns whether it was shown. Gives up early once brellix has ended, when `untilend`.
 bool expectscreen(Machine& machine, const e2e::Image& frame, const std::string& label,
-                  std::chrono::milliseconds limit);
+                  std::chrono::milliseconds limit, bool untilend = true);
 
 }  // namespace vm

@@ -42,6 +42,16 @@ std::vector<std::string> brellixlines(const std::string& serial) {
   return lines;
 }
 
+// The machine's serial output, for the test's log when the test has failed.
+struct SerialOnFailure {
+  const Machine& machine;
+  ~SerialOnFailure() {
+    if (testing::Test::HasFailure()) {
+      std::cout << "The serial port's output:\n" << withoutreturns(machine.serial()) << "\n";
+    }
+  }
+};
+
 // One key press (keys held together, by QEMU's key codes) and the replay token it should
 // give brellix; no token: a key the program ignores, or one that changes no screen.
 struct Step {
@@ -87,9 +97,9 @@ std::vector<ScreenCase> screencases() {
       {"StickUnderOvmf",
        {.firmware = Firmware::uefi, .boot = Boot::stick},
        {{{"shift", "g"}, "G"}}},
-      // No GPU driver: the firmware's frame buffer at its own mode.
+      // No GPU driver: the frame buffer that the firmware set up and GRUB passed on.
       {"FirmwareFrameBuffer",
-       {.firmware = Firmware::uefi, .settings = "brellix.drm=off"},
+       {.firmware = Firmware::uefi, .boot = Boot::stick, .drivers = Drivers::nogpu},
        {{{"r"}, "r"}, {{"shift", "t"}, "T"}, {{"x"}, "x"}}},
   };
 }
@@ -107,9 +117,9 @@ TEST_P(Screens, EveryScreenAsReplays) {
   ASSERT_GT(expected.frames.size(), 0u);
 
   Machine machine(c.setup);
+  const SerialOnFailure log{machine};
   // The first pattern with no key pressed.
-  ASSERT_TRUE(expectscreen(machine, expected.frames[0], "first", bootlimit))
-      << withoutreturns(machine.serial());
+  ASSERT_TRUE(expectscreen(machine, expected.frames[0], "first", bootlimit));
   std::cout << c.name << ": the first pattern after " << machine.uptime().count()
             << " ms from power-on\n";
   if (c.width != 0) {
@@ -129,22 +139,20 @@ TEST_P(Screens, EveryScreenAsReplays) {
   if (!c.ending) return;
 
   machine.press({"esc"});
-  ASSERT_TRUE(machine.waitforserial("brellix-init: brellix ended with status 0", keylimit))
-      << withoutreturns(machine.serial());
+  ASSERT_TRUE(machine.waitforserial("brellix-init: brellix ended with status 0", keylimit));
   const Replay closing = replay("Esc");
   ASSERT_FALSE(closing.out.empty());
   const std::string serial = withoutreturns(machine.serial());
-  EXPECT_NE(serial.find(closing.out), std::string::npos) << serial;
+  EXPECT_NE(serial.find(closing.out), std::string::npos);
   EXPECT_NE(serial.find("Press Enter to start the pattern again, or O to switch the machine off."),
-            std::string::npos)
-      << serial;
+            std::string::npos);
   // Enter: the pattern again, as it starts; O: the machine goes off.
   machine.press({"ret"});
-  ASSERT_TRUE(expectscreen(machine, expected.frames[0], "again", keylimit));
+  ASSERT_TRUE(expectscreen(machine, expected.frames[0], "again", keylimit, false));
   machine.press({"esc"});
-  ASSERT_TRUE(machine.waitforserial("Press Enter", keylimit));
+  ASSERT_TRUE(machine.waitforserial("Press Enter", keylimit, 2));
   machine.press({"o"});
-  EXPECT_EQ(machine.waitforend(keylimit), 0) << withoutreturns(machine.serial());
+  EXPECT_EQ(machine.waitforend(keylimit), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Boots, Screens, testing::ValuesIn(screencases()),
@@ -167,12 +175,12 @@ class NoKeyboard : public testing::TestWithParam<KeyboardCase> {};
 TEST_P(NoKeyboard, OneLineAndStatusOne) {
   const KeyboardCase& c = GetParam();
   Machine machine({.settings = c.settings});
-  ASSERT_TRUE(machine.waitforserial("brellix-init: brellix ended", bootlimit))
-      << withoutreturns(machine.serial());
+  const SerialOnFailure log{machine};
+  ASSERT_TRUE(machine.waitforserial("brellix-init: brellix ended", bootlimit));
   const std::string serial = withoutreturns(machine.serial());
-  EXPECT_NE(serial.find("brellix-init: brellix ended with status 1"), std::string::npos) << serial;
+  EXPECT_NE(serial.find("brellix-init: brellix ended with status 1"), std::string::npos);
   const std::vector<std::string> lines = brellixlines(serial);
-  ASSERT_EQ(lines.size(), 1u) << serial;
+  ASSERT_EQ(lines.size(), 1u);
   EXPECT_TRUE(lines[0].starts_with("brellix: ")) << lines[0];
   EXPECT_NE(lines[0].find(c.mentions), std::string::npos) << lines[0];
 }
