@@ -89,6 +89,12 @@ int main(int argc, char** argv) {
       break;
   }
   if (onconsole(command.settings)) return runonconsole(command.settings);
+  if (command.settings.keyboard) {
+    std::fputs(
+        "brellix: the keyboard layout named is the console's; on a desktop its own layout "
+        "counts\n",
+        stderr);
+  }
   sdl::Backend backend(command.settings);
   const pc::Outcome outcome = pc::run(backend, brellix);
   // The window closes before the program's output is written.
