@@ -261,16 +261,17 @@ void ModeSetting::present(const pc::Display& display, std::uint32_t millis) {
 void ModeSetting::close() {
   if (fd_ < 0) return;
   if (flipping_) waitflip();
-  if (saved_ != nullptr) {
+  // Nothing was set when no picture was shown: the console's mode is still there.
+  if (saved_ != nullptr && front_ >= 0) {
     if (saved_->mode_valid && saved_->buffer_id != 0) {
       drmModeSetCrtc(fd_, saved_->crtc_id, saved_->buffer_id, saved_->x, saved_->y, &found_.id, 1,
                      &saved_->mode);
     } else {
       drmModeSetCrtc(fd_, found_.crtc, 0, 0, 0, nullptr, 0, nullptr);
     }
-    drmModeFreeCrtc(saved_);
-    saved_ = nullptr;
   }
+  if (saved_ != nullptr) drmModeFreeCrtc(saved_);
+  saved_ = nullptr;
   for (Buffer& b : buffers_) {
     if (b.pixels != nullptr) munmap(b.pixels, b.size);
     if (b.fb != 0) drmModeRmFB(fd_, b.fb);
