@@ -53,11 +53,14 @@ bool FrameBuffer::start(std::string& reason) {
     reason = path_ + " is not a frame buffer (" + std::strerror(errno) + ")";
     return false;
   }
-  if (var_.bits_per_pixel != 32 || fix_.visual != FB_VISUAL_TRUECOLOR) {
-    reason = path_ + " shows " + std::to_string(var_.bits_per_pixel) +
-             "-bit pixels; only 32-bit true colour is drawn";
+  const unsigned bits = var_.bits_per_pixel;
+  if ((bits != 32 && bits != 24 && bits != 16) || fix_.visual != FB_VISUAL_TRUECOLOR) {
+    reason = path_ + " shows " + std::to_string(bits) + "-bit pixels" +
+             (fix_.visual != FB_VISUAL_TRUECOLOR ? " through a palette" : "") +
+             "; only true colour of 16, 24 or 32 bits is drawn";
     return false;
   }
+  const int bytes = static_cast<int>(bits / 8);
   const int width = static_cast<int>(var_.xres), height = static_cast<int>(var_.yres);
   if (width < vga::screenwidth || height < vga::screenheight) {
     reason = path_ + "'s mode " + std::to_string(width) + "x" + std::to_string(height) +
@@ -71,13 +74,14 @@ bool FrameBuffer::start(std::string& reason) {
     return false;
   }
   memory_ = static_cast<unsigned char*>(p);
-  visible_ = memory_ + static_cast<std::size_t>(var_.yoffset) * fix_.line_length + var_.xoffset * 4;
+  visible_ =
+      memory_ + static_cast<std::size_t>(var_.yoffset) * fix_.line_length + var_.xoffset * bytes;
   std::array<std::uint32_t, 16> colours{};
   for (std::size_t i = 0; i < colours.size(); ++i) {
     const vga::Rgb c = vga::palette[i];
     colours[i] = channel(c.r, var_.red) | channel(c.g, var_.green) | channel(c.b, var_.blue);
   }
-  painter_ = std::make_unique<Painter>(width, height, colours, 1);
+  painter_ = std::make_unique<Painter>(width, height, colours, 1, bytes);
   return true;
 }
 

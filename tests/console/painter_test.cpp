@@ -16,7 +16,7 @@ namespace {
 std::array<std::uint32_t, 16> colours() {
   std::array<std::uint32_t, 16> c{};
   for (std::size_t i = 0; i < c.size(); ++i)
-    c[i] = 0x00100000u * static_cast<std::uint32_t>(i) + 0x77;
+    c[i] = 0x00111111u * static_cast<std::uint32_t>(i) + 0x77;
   return c;
 }
 constexpr std::uint32_t unwritten = 0xDEADBEEF;
@@ -91,6 +91,35 @@ TEST(Painter, EachBufferGetsWhatItLacksAndEveryChangeIsShown) {
   // The same picture again: nothing to show, though the other buffer is brought up to it.
   EXPECT_FALSE(painter.paint(graphics(coarse), 0, 1, back.bytes(), back.pitch * 4));
   expectshows(back, coarse.pixels.data(), 640, 480, 1, 80, 60);
+}
+
+// A frame buffer of 24 or 16 bits a pixel gets each pixel's low bytes, in memory order.
+TEST(Painter, NarrowerPixels) {
+  for (const int bytes : {3, 2}) {
+    SCOPED_TRACE(bytes);
+    const auto c = colours();
+    console::Painter painter(700, 500, c, 1, bytes);
+    const int pitch = 700 * bytes + 12;
+    std::vector<unsigned char> b(static_cast<std::size_t>(pitch) * 500, 0xEE);
+    const vga::Screen s = lopsided(5);
+    painter.paint(graphics(s), 0, 0, b.data(), pitch);
+    int wrong = 0;
+    for (int y = 0; y < 500; ++y) {
+      for (int x = 0; x < 700; ++x) {
+        const bool inside = x >= 30 && y >= 10 && x < 670 && y < 490;
+        const std::uint32_t colour = inside ? c[s.at(x - 30, y - 10)] : c[0];
+        for (int k = 0; k < bytes; ++k) {
+          const auto expected = static_cast<unsigned char>(colour >> (8 * k));
+          if (b[static_cast<std::size_t>(y) * pitch + x * bytes + k] != expected) ++wrong;
+        }
+      }
+      // Past the row's pixels the buffer is left alone.
+      for (int k = 700 * bytes; k < pitch; ++k) {
+        if (b[static_cast<std::size_t>(y) * pitch + k] != 0xEE) ++wrong;
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+  }
 }
 
 // The text mode keeps the pattern's scale and sits in the middle of its place, with black
