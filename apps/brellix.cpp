@@ -51,9 +51,10 @@ int status(const pc::Outcome& outcome, bool written) {
 
 int runonconsole(const interactive::Settings& settings) {
   console::Backend backend(settings);
-  // A pattern that no key can end is never shown.
+  // A pattern that no key can end is never shown. Without a display either, the program
+  // ends as it does without one.
   const std::string problem = backend.openkeyboards();
-  if (!problem.empty()) {
+  if (!problem.empty() && backend.adapter() != pc::Adapter::none) {
     std::fprintf(stderr, "brellix: no keyboard can be read: %s\n", problem.c_str());
     backend.finish();
     return cannotstart;
@@ -89,6 +90,12 @@ int main(int argc, char** argv) {
       break;
   }
   if (onconsole(command.settings)) return runonconsole(command.settings);
+  if (command.settings.keyboard) {
+    std::fputs(
+        "brellix: the keyboard layout named is the console's; on a desktop its own layout "
+        "counts\n",
+        stderr);
+  }
   sdl::Backend backend(command.settings);
   const pc::Outcome outcome = pc::run(backend, brellix);
   // The window closes before the program's output is written.

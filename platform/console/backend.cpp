@@ -144,8 +144,9 @@ bool Backend::State::ending() {
 void Backend::State::readkeys() {
   const bool numlock = layout_.numlock(), capslock = layout_.capslock();
   keyboards_.read([&](std::uint16_t code, int value, bool synced) {
-    if (value != 0 && !synced && keyat_ == 0) keyat_ = nowmicros();
     if (const std::optional<pc::Keystroke> key = layout_.key(code, value, synced)) {
+      // Timed from the first key since the last present that the program gets.
+      if (keyat_ == 0) keyat_ = nowmicros();
       queue_.push_back(*key);
     }
   });
@@ -223,13 +224,22 @@ bool listdisplays() {
   std::string reason;
   bool nodevice = false;
   if (!readconnectors(connectors, reason, nodevice)) {
+    interactive::Monitor firmware;
+    std::string fbreason;
+    if (nodevice && readframebuffer(firmware, fbreason)) {
+      std::printf("%s; the firmware's frame buffer, at its own mode\n",
+                  interactive::describe(firmware).c_str());
+      return true;
+    }
+    if (nodevice) reason += "; " + fbreason;
     std::fprintf(stderr, "brellix: no display can be opened: %s\n", reason.c_str());
     return false;
   }
   for (std::size_t i = 0; i < connectors.size(); ++i) {
     const Connector& c = connectors[i];
-    const ModeChoice choice = choosemode(c.modes, c.current, false, 0, static_cast<int>(i));
-    const Mode m = c.modes[static_cast<std::size_t>(choice.index)];
+    const interactive::ModeChoice choice =
+        interactive::choosemode(c.modes, c.current, false, 0, static_cast<int>(i));
+    const interactive::Mode m = c.modes[static_cast<std::size_t>(choice.index)];
     const interactive::Monitor monitor{
         static_cast<int>(i),
         c.name,
@@ -238,7 +248,7 @@ bool listdisplays() {
         m.refresh,
         interactive::place(m.width, m.height, vga::screenwidth, vga::screenheight).scale};
     std::printf("%s; modes %s\n", interactive::describe(monitor).c_str(),
-                modelist(c.modes).c_str());
+                interactive::modelist(c.modes).c_str());
   }
   return true;
 }

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "platform/console/painter.h"
+#include "platform/interactive/geometry.h"
 #include "platform/vga/screen.h"
 
 namespace console {
@@ -52,11 +53,14 @@ bool FrameBuffer::start(std::string& reason) {
     reason = path_ + " is not a frame buffer (" + std::strerror(errno) + ")";
     return false;
   }
-  if (var_.bits_per_pixel != 32 || fix_.visual != FB_VISUAL_TRUECOLOR) {
-    reason = path_ + " shows " + std::to_string(var_.bits_per_pixel) +
-             "-bit pixels; only 32-bit true colour is drawn";
+  const unsigned bits = var_.bits_per_pixel;
+  if ((bits != 32 && bits != 24 && bits != 16) || fix_.visual != FB_VISUAL_TRUECOLOR) {
+    reason = path_ + " shows " + std::to_string(bits) + "-bit pixels" +
+             (fix_.visual != FB_VISUAL_TRUECOLOR ? " through a palette" : "") +
+             "; only true colour of 16, 24 or 32 bits is drawn";
     return false;
   }
+  const int bytes = static_cast<int>(bits / 8);
   const int width = static_cast<int>(var_.xres), height = static_cast<int>(var_.yres);
   if (width < vga::screenwidth || height < vga::screenheight) {
     reason = path_ + "'s mode " + std::to_string(width) + "x" + std::to_string(height) +
@@ -70,13 +74,14 @@ bool FrameBuffer::start(std::string& reason) {
     return false;
   }
   memory_ = static_cast<unsigned char*>(p);
-  visible_ = memory_ + static_cast<std::size_t>(var_.yoffset) * fix_.line_length + var_.xoffset * 4;
+  visible_ =
+      memory_ + static_cast<std::size_t>(var_.yoffset) * fix_.line_length + var_.xoffset * bytes;
   std::array<std::uint32_t, 16> colours{};
   for (std::size_t i = 0; i < colours.size(); ++i) {
     const vga::Rgb c = vga::palette[i];
     colours[i] = channel(c.r, var_.red) | channel(c.g, var_.green) | channel(c.b, var_.blue);
   }
-  painter_ = std::make_unique<Painter>(width, height, colours, 1);
+  painter_ = std::make_unique<Painter>(width, height, colours, 1, bytes);
   return true;
 }
 
@@ -109,6 +114,24 @@ std::string FrameBuffer::describe() const {
 }
 
 }  // namespace
+
+bool readframebuffer(interactive::Monitor& monitor, std::string& reason, const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  fb_var_screeninfo var{};
+  fb_fix_screeninfo fix{};
+  if (fd < 0 || ioctl(fd, FBIOGET_VSCREENINFO, &var) != 0 ||
+      ioctl(fd, FBIOGET_FSCREENINFO, &fix) != 0) {
+    reason = path + " cannot be read (" + std::strerror(errno) + ")";
+    if (fd >= 0) ::close(fd);
+    return false;
+  }
+  ::close(fd);
+  const int width = static_cast<int>(var.xres), height = static_cast<int>(var.yres);
+  monitor = {0,     std::string(fix.id, strnlen(fix.id, sizeof fix.id)),
+             width, height,
+             0,     interactive::place(width, height, vga::screenwidth, vga::screenheight).scale};
+  return true;
+}
 
 std::unique_ptr<Output> openframebuffer(std::string& reason, const std::string& path) {
   const int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);

@@ -43,7 +43,8 @@ void Keyboards::openone(const std::string& name, int& refusal, bool& seen) {
   if (device->fd < 0 && errno == EACCES)
     device->fd = ::open((folder_ + "/" + name).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (device->fd < 0) {
-    refusal = errno;
+    // A refusal of permission says the most about what to do.
+    if (refusal != EACCES && refusal != EPERM) refusal = errno;
     return;
   }
   if (libevdev_new_from_fd(device->fd, &device->evdev) != 0) {
@@ -79,9 +80,12 @@ std::string Keyboards::open(bool grab) {
   std::sort(names.begin(), names.end());
   for (const std::string& name : names) openone(name, refusal, seen);
   if (!devices_.empty()) return "";
-  if (refusal != 0) {
+  if (refusal == EACCES || refusal == EPERM) {
     return "the input devices in " + folder_ + " cannot be opened (" + std::strerror(refusal) +
            "): add the user to the input group (adduser USER input) and log in again";
+  }
+  if (refusal != 0) {
+    return "the input devices in " + folder_ + " cannot be opened (" + std::strerror(refusal) + ")";
   }
   if (!seen) return "there is no input device in " + folder_ + ": connect a keyboard";
   return "none of the input devices in " + folder_ + " is a keyboard: connect one";

@@ -32,10 +32,10 @@ std::string connectorname(const drmModeConnector* c) {
          std::to_string(c->connector_type_id);
 }
 
-Mode modeof(const drmModeModeInfo& m) {
-  int rate =
-      refreshrate(static_cast<int>(m.clock), m.htotal, m.vtotal,
-                  (m.flags & DRM_MODE_FLAG_INTERLACE) != 0, (m.flags & DRM_MODE_FLAG_DBLSCAN) != 0);
+interactive::Mode modeof(const drmModeModeInfo& m) {
+  int rate = interactive::refreshrate(static_cast<int>(m.clock), m.htotal, m.vtotal,
+                                      (m.flags & DRM_MODE_FLAG_INTERLACE) != 0,
+                                      (m.flags & DRM_MODE_FLAG_DBLSCAN) != 0);
   if (rate == 0) rate = static_cast<int>(m.vrefresh);
   return {m.hdisplay, m.vdisplay, rate, (m.type & DRM_MODE_TYPE_PREFERRED) != 0};
 }
@@ -126,7 +126,8 @@ void eachcard(std::string& refusal, bool& anycard, Visit visit) {
 
 class ModeSetting final : public Output {
  public:
-  ModeSetting(int fd, Found found, int mode) : fd_(fd), found_(std::move(found)), mode_(mode) {}
+  ModeSetting(int fd, int display, Found found, int mode)
+      : fd_(fd), display_(display), found_(std::move(found)), mode_(mode) {}
   ~ModeSetting() override { close(); }
 
   bool start(std::string& reason);
@@ -144,6 +145,7 @@ class ModeSetting final : public Output {
   bool waitflip();
 
   int fd_;
+  int display_;  // its number for --display
   Found found_;
   int mode_;
   drmModeCrtc* saved_ = nullptr;  // what the CRTC showed before
@@ -259,16 +261,17 @@ void ModeSetting::present(const pc::Display& display, std::uint32_t millis) {
 void ModeSetting::close() {
   if (fd_ < 0) return;
   if (flipping_) waitflip();
-  if (saved_ != nullptr) {
+  // Nothing was set when no picture was shown: the console's mode is still there.
+  if (saved_ != nullptr && front_ >= 0) {
     if (saved_->mode_valid && saved_->buffer_id != 0) {
       drmModeSetCrtc(fd_, saved_->crtc_id, saved_->buffer_id, saved_->x, saved_->y, &found_.id, 1,
                      &saved_->mode);
     } else {
       drmModeSetCrtc(fd_, found_.crtc, 0, 0, 0, nullptr, 0, nullptr);
     }
-    drmModeFreeCrtc(saved_);
-    saved_ = nullptr;
   }
+  if (saved_ != nullptr) drmModeFreeCrtc(saved_);
+  saved_ = nullptr;
   for (Buffer& b : buffers_) {
     if (b.pixels != nullptr) munmap(b.pixels, b.size);
     if (b.fb != 0) drmModeRmFB(fd_, b.fb);
@@ -280,13 +283,13 @@ void ModeSetting::close() {
 }
 
 std::string ModeSetting::describe() const {
-  const Mode m = found_.connector.modes[static_cast<std::size_t>(mode_)];
+  const interactive::Mode m = found_.connector.modes[static_cast<std::size_t>(mode_)];
   const interactive::Placement p = painter_ ? painter_->placement() : interactive::Placement{};
   char line[256];
   std::snprintf(line, sizeof line,
-                "display %s: %dx%d at %d Hz; full screen on the console (%s), %dx%d pixels; "
+                "display %d (%s): %dx%d at %d Hz; full screen on the console (%s), %dx%d pixels; "
                 "scale %d, each VGA pixel %dx%d physical pixels",
-                found_.connector.name.c_str(), m.width, m.height, m.refresh,
+                display_, found_.connector.name.c_str(), m.width, m.height, m.refresh,
                 found_.connector.card.c_str(), m.width, m.height, p.scale, p.scale, p.scale);
   return line;
 }
@@ -324,10 +327,12 @@ std::unique_ptr<Output> openmodesetting(const interactive::Settings& settings, s
       return true;
     }
     Found chosen = std::move(found[static_cast<std::size_t>(settings.display - seen)]);
-    const ModeChoice choice = choosemode(chosen.connector.modes, chosen.connector.current,
-                                         settings.realmode, settings.refresh, settings.display);
+    const interactive::ModeChoice choice =
+        interactive::choosemode(chosen.connector.modes, chosen.connector.current, settings.realmode,
+                                settings.refresh, settings.display);
     if (!choice.note.empty()) std::fprintf(stderr, "brellix: %s\n", choice.note.c_str());
-    auto made = std::make_unique<ModeSetting>(fd, std::move(chosen), choice.index);
+    auto made =
+        std::make_unique<ModeSetting>(fd, settings.display, std::move(chosen), choice.index);
     if (made->start(reason)) output = std::move(made);
     return false;
   });

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/console/modes.h"
 #include "platform/console/output.h"
+#include "platform/interactive/modes.h"
 #include "platform/interactive/settings.h"
 
 namespace console {
@@ -16,7 +16,7 @@ namespace console {
 struct Connector {
   std::string card;  // /dev/dri/card0
   std::string name;  // VGA-1, HDMI-A-1
-  std::vector<Mode> modes;
+  std::vector<interactive::Mode> modes;
   int current = -1;  // the mode it shows now, an index into modes; -1 when it is dark
 };
 

@@ -7,9 +7,11 @@
 
 namespace console {
 
-Painter::Painter(int width, int height, const std::array<std::uint32_t, 16>& colours, int buffers)
+Painter::Painter(int width, int height, const std::array<std::uint32_t, 16>& colours, int buffers,
+                 int bytes)
     : width_(width),
       height_(height),
+      bytes_(bytes),
       scaler_(colours),
       black_(colours[0]),
       screen_(interactive::place(width, height, vga::screenwidth, vga::screenheight)),
@@ -17,10 +19,20 @@ Painter::Painter(int width, int height, const std::array<std::uint32_t, 16>& col
       buffers_(static_cast<std::size_t>(buffers)) {}
 
 void Painter::copy(const vga::Area& area, unsigned char* pixels, int pitch) const {
-  const auto bytes = static_cast<std::size_t>(area.width) * sizeof(std::uint32_t);
   for (int y = area.y; y < area.y + area.height; ++y) {
-    std::memcpy(pixels + static_cast<std::ptrdiff_t>(y) * pitch + area.x * 4,
-                memory_.data() + static_cast<std::ptrdiff_t>(y) * width_ + area.x, bytes);
+    unsigned char* out = pixels + static_cast<std::ptrdiff_t>(y) * pitch + area.x * bytes_;
+    const std::uint32_t* in = memory_.data() + static_cast<std::ptrdiff_t>(y) * width_ + area.x;
+    if (bytes_ == 4) {
+      std::memcpy(out, in, static_cast<std::size_t>(area.width) * 4);
+      continue;
+    }
+    // A row of narrower pixels is put together first: the buffer is written once, in order.
+    row_.resize(static_cast<std::size_t>(area.width) * bytes_);
+    unsigned char* to = row_.data();
+    for (int x = 0; x < area.width; ++x) {
+      for (int b = 0; b < bytes_; ++b) *to++ = static_cast<unsigned char>(in[x] >> (8 * b));
+    }
+    std::memcpy(out, row_.data(), row_.size());
   }
 }
 

@@ -19,8 +19,10 @@ namespace console {
 class Painter {
  public:
   // For an output of `width` x `height` pixels (at least 640 x 480), each colour number
-  // as `colours` gives its 32-bit pixel, with `buffers` buffers to fill in turn.
-  Painter(int width, int height, const std::array<std::uint32_t, 16>& colours, int buffers);
+  // as `colours` gives its pixel, with `buffers` buffers to fill in turn. A buffer's pixel
+  // is `bytes` bytes (4, 3 or 2), the low ones of the colour's in memory order.
+  Painter(int width, int height, const std::array<std::uint32_t, 16>& colours, int buffers,
+          int bytes = 4);
 
   // Brings buffer `buffer` (its rows `pitch` bytes apart) up to the display; `millis`
   // times the text mode's blinking. False when the display is the one painted last, so
@@ -39,6 +41,7 @@ class Painter {
   void copy(const vga::Area& area, unsigned char* pixels, int pitch) const;
 
   int width_, height_;
+  int bytes_;
   vga::Scaler scaler_;
   std::uint32_t black_;
   interactive::Placement screen_;
@@ -46,6 +49,7 @@ class Painter {
   Copy drawn_;                         // what memory_ holds
   std::vector<Copy> buffers_;
   vga::TextPicture text_{};
+  mutable std::vector<unsigned char> row_;  // a row of narrower pixels on its way
 };
 
 }  // namespace console

@@ -93,6 +93,28 @@ TEST(CommandLine, OptionsSetTheirSettingsAndWinOverTheirVariables) {
   }
 }
 
+// The console's options: a rate for the real mode, the back-end, the keyboard layout.
+TEST(CommandLine, RateBackEndAndLayout) {
+  const interactive::Command rate =
+      parse({"--mode", "640x480@75"}, {{"BRELLIX_MODE", "640x480@60"}});
+  EXPECT_EQ(rate.error, "");
+  EXPECT_TRUE(rate.settings.realmode);
+  EXPECT_EQ(rate.settings.refresh, 75);
+  EXPECT_EQ(parse({"--mode=640x480"}, {{"BRELLIX_MODE", "640x480@60"}}).settings.refresh, 0);
+
+  EXPECT_FALSE(parse({}).settings.console.has_value());
+  EXPECT_EQ(parse({"--console"}).settings.console, true);
+  EXPECT_EQ(parse({"--console"}, {{"BRELLIX_CONSOLE", "0"}}).settings.console, true);
+  EXPECT_EQ(parse({}, {{"BRELLIX_CONSOLE", "0"}}).settings.console, false);
+
+  const interactive::Command layout =
+      parse({"--keyboard", "de:nodeadkeys"}, {{"BRELLIX_KEYBOARD", "fr"}});
+  ASSERT_TRUE(layout.settings.keyboard.has_value());
+  EXPECT_EQ(*layout.settings.keyboard, (interactive::Layout{"de", "nodeadkeys"}));
+  EXPECT_EQ(parse({}, {{"BRELLIX_KEYBOARD", "fr"}}).settings.keyboard,
+            (interactive::Layout{"fr", ""}));
+}
+
 TEST(CommandLine, HelpAndVersionWinOverMistakesBeforeTheEndOfOptions) {
   EXPECT_EQ(parse({"--help"}).action, interactive::Command::help);
   EXPECT_EQ(parse({"-h"}).action, interactive::Command::help);
@@ -123,6 +145,17 @@ TEST(CommandLine, EachMistakeGivesOneLineNamingIt) {
       {{"--display", "99999999999"}, "'99999999999' for --display"},
       {{"--mode", "800x600"}, "'800x600' for --mode"},
       {{"--mode"}, "--mode needs a value"},
+      {{"--mode", "640x480@"}, "'640x480@' for --mode"},
+      {{"--mode", "640x480@0"}, "'640x480@0' for --mode"},
+      {{"--mode", "640x480@-60"}, "'640x480@-60' for --mode"},
+      {{"--mode", "640x480@75Hz"}, "'640x480@75Hz' for --mode"},
+      {{"--mode", "640x480x75"}, "'640x480x75' for --mode"},
+      {{"--console=1"}, "--console takes no value"},
+      {{"--keyboard"}, "--keyboard needs a value"},
+      {{"--keyboard", "../de"}, "'../de' for --keyboard"},
+      {{"--keyboard", "de:"}, "'de:' for --keyboard"},
+      {{"--keyboard", ":de"}, "':de' for --keyboard"},
+      {{"--keyboard", "de(nodeadkeys)"}, "'de(nodeadkeys)' for --keyboard"},
       {{"--window=1"}, "--window takes no value"},
       {{"--window", "--window"}, "--window given twice"},
       {{"--display", "1", "--display=2"}, "--display given twice"},

@@ -55,6 +55,28 @@ TEST(Settings, BadValuesAreNamedAndIgnored) {
   EXPECT_NE(s.complaints[2].find("BRELLIX_MODE=800x600"), std::string::npos);
 }
 
+TEST(Settings, TheConsolesVariables) {
+  const interactive::Settings s = read({{"BRELLIX_MODE", "640x480@72"},
+                                        {"BRELLIX_CONSOLE", "1"},
+                                        {"BRELLIX_KEYBOARD", "fr:azerty"}});
+  EXPECT_TRUE(s.realmode);
+  EXPECT_EQ(s.refresh, 72);
+  EXPECT_EQ(s.console, true);
+  EXPECT_EQ(s.keyboard, (interactive::Layout{"fr", "azerty"}));
+  EXPECT_TRUE(s.complaints.empty());
+
+  const interactive::Settings bad = read({{"BRELLIX_MODE", "640x480@fast"},
+                                          {"BRELLIX_CONSOLE", "yes"},
+                                          {"BRELLIX_KEYBOARD", "de;id"}});
+  EXPECT_FALSE(bad.realmode);
+  EXPECT_FALSE(bad.console.has_value());
+  EXPECT_FALSE(bad.keyboard.has_value());
+  ASSERT_EQ(bad.complaints.size(), 3u);
+  EXPECT_NE(bad.complaints[0].find("BRELLIX_CONSOLE=yes"), std::string::npos);
+  EXPECT_NE(bad.complaints[1].find("BRELLIX_MODE=640x480@fast"), std::string::npos);
+  EXPECT_NE(bad.complaints[2].find("BRELLIX_KEYBOARD=de;id"), std::string::npos);
+}
+
 // Each complaint is one line on standard error, whatever bytes the value holds.
 TEST(Settings, ControlBytesInABadValueAreShownEscaped) {
   const interactive::Settings s = read({{"BRELLIX_WINDOW", "1\n2"},

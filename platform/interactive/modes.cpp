@@ -1,10 +1,10 @@
-#include "platform/console/modes.h"
+#include "platform/interactive/modes.h"
 
 #include <algorithm>
 
 #include "platform/vga/screen.h"
 
-namespace console {
+namespace interactive {
 
 namespace {
 
@@ -78,4 +78,4 @@ std::string modelist(const std::vector<Mode>& modes) {
   return list;
 }
 
-}  // namespace console
+}  // namespace interactive

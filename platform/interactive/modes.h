@@ -1,11 +1,12 @@
-// Which of a connector's display modes the pattern is shown in, from the list the monitor
-// gives and what the user asked for.
+// Which of a monitor's display modes the pattern is shown in, from the list the monitor
+// gives and what the user asked for: on the console a connector's, on the desktop the
+// display's.
 #pragma once
 
 #include <string>
 #include <vector>
 
-namespace console {
+namespace interactive {
 
 struct Mode {
   int width = 0, height = 0;
@@ -35,4 +36,4 @@ int refreshrate(int clock, int htotal, int vtotal, bool interlaced, bool doubles
 // person write them, each once, in the list's order.
 std::string modelist(const std::vector<Mode>& modes);
 
-}  // namespace console
+}  // namespace interactive
