@@ -11,10 +11,10 @@
 #include <cstring>
 #include <string>
 
+#include "platform/interactive/startclock.h"
 #include "platform/keys/names.h"
 #include "platform/sdl/consoleinput.h"
 #include "platform/sdl/endsignals.h"
-#include "platform/sdl/startclock.h"
 #include "platform/sdl/translate.h"
 #include "platform/sdl/video.h"
 #include "platform/sdl/wayland.h"
@@ -45,7 +45,7 @@ void reportoutputfailure(const std::string& reason) {
 }  // namespace
 
 struct Backend::State {
-  explicit State(Settings settings) : settings_(std::move(settings)) {}
+  explicit State(interactive::Settings settings) : settings_(std::move(settings)) {}
 
   pc::Keystroke waitkey(const pc::Display& display);
   void handle(const SDL_Event& event);
@@ -57,7 +57,7 @@ struct Backend::State {
 
   enum class Video { untried, ready, absent };
 
-  Settings settings_;
+  interactive::Settings settings_;
   Video video_ = Video::untried;
   Window window_;
   KeyTranslator keys_;
@@ -74,7 +74,8 @@ struct Backend::State {
   bool ending_ = false;
 };
 
-Backend::Backend(Settings settings) : state_(std::make_unique<State>(std::move(settings))) {
+Backend::Backend(interactive::Settings settings)
+    : state_(std::make_unique<State>(std::move(settings))) {
   streams::guardstandarderror();
   catchendsignals();
   // A real display mode set, it goes back before a fault ends the process.
@@ -124,7 +125,7 @@ pc::Adapter Backend::adapter() {
       // From here a window may change what the display shows: a signal ends as Esc does.
       endlikeesc();
       listenx11keys();
-      const std::string problem = SDL_strcmp(SDL_GetCurrentVideoDriver(), "kmsdrm") == 0
+      const std::string problem = SDL_strcasecmp(SDL_GetCurrentVideoDriver(), "kmsdrm") == 0
                                       ? keyboardproblem()
                                       : std::string();
       if (!problem.empty()) {
@@ -304,7 +305,8 @@ void Backend::State::show() {
   if (presented_) return;
   presented_ = true;
   if (settings_.reportpresent) {
-    streams::diagnosticf("brellix: first frame presented %ld ms after start", millissincestart());
+    streams::diagnosticf("brellix: first frame presented %ld ms after start",
+                         interactive::millissincestart());
   }
   streams::diagnosticf("brellix: %s", window_.describe().c_str());
 }

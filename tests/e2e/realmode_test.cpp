@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "tests/e2e/environment.h"
 #include "tests/e2e/session.h"
 #include "tests/e2e/xserver.h"
+#include "tests/support/process.h"
 #include "tests/support/tempdir.h"
 
 namespace e2e {
@@ -247,6 +249,44 @@ TEST(RealMode, StandardErrorWithoutAReaderLeavesTheModeAsItWas) {
   xdotool(x, {"key", "Escape"});
   EXPECT_TRUE(run.process->wait(5s).has_value());
   expectheads(x, {"1600x900+0+0"}, "after Esc");
+}
+
+// The refresh rate of the first head's mode, as xrandr shows it ("75.00*"), rounded.
+int currentrate(XServer& x) {
+  const testsupport::Ran ran =
+      testsupport::capture({"env", "DISPLAY=" + x.name(), "xrandr", "--query"}, 30s);
+  std::istringstream lines(ran.out);
+  for (std::string line; std::getline(lines, line);) {
+    const std::size_t star = line.find('*');
+    if (star == std::string::npos) continue;
+    const std::size_t start = line.find_last_of(' ', star) + 1;
+    return static_cast<int>(std::stod(line.substr(start, star - start)) + 0.5);
+  }
+  return 0;
+}
+
+// A rate among the monitor's 640 x 480 modes (a tube flickers less at 72 or 75 Hz); one it
+// does not have gives the 60 Hz mode and a line naming the rates it has.
+TEST(RealMode, AtTheRateAsked) {
+  XORG_OR_SKIP(x, DummyVideo{});
+  const Image pattern = onscreen(replay("").frames.at(0));
+  {
+    Running run(x, {{"BRELLIX_MODE", "640x480@75"}});
+    expectheads(x, {"640x480+0+0"}, "in the real mode at 75 Hz");
+    expectscreen(x, pattern, "realmode-75");
+    EXPECT_EQ(currentrate(x), 75);
+    xdotool(x, {"key", "Escape"});
+    EXPECT_EQ(run.process->wait(5s), 0) << run.err();
+    EXPECT_NE(run.err().find("at 75 Hz"), std::string::npos) << run.err();
+  }
+  expectheads(x, {"1600x900+0+0"}, "after Esc");
+  Running run(x, {{"BRELLIX_MODE", "640x480@61"}});
+  expectheads(x, {"640x480+0+0"}, "in the real mode without the rate asked");
+  EXPECT_EQ(currentrate(x), 60);
+  xdotool(x, {"key", "Escape"});
+  EXPECT_EQ(run.process->wait(5s), 0) << run.err();
+  EXPECT_NE(run.err().find("offers 640x480 at "), std::string::npos) << run.err();
+  EXPECT_NE(run.err().find("not at 61 Hz; using 60 Hz"), std::string::npos) << run.err();
 }
 
 // Two heads: the second one switches to 640 x 480 and shows the pattern there, the first one
