@@ -64,7 +64,11 @@ void Backend::tell(const pc::Display& display) {
     return;
   }
   const PatternState state = readpattern(*display.screen);
-  page::shown(true, state.colour, state.spacing);
+  using Grid = PatternState::Grid;
+  const int spacing = state.grid == Grid::spaced  ? state.spacing
+                      : state.grid == Grid::edges ? 0
+                                                  : -1;
+  page::shown(true, state.colour, spacing);
 }
 
 // The program writes code page 437; the page shows Unicode.

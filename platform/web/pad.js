@@ -104,7 +104,7 @@ window.brellixpad = (function () {
     }
     swatch.style.background = swatches[shown.colour] || '#000';
     const grid = shown.spacing === 0 ? 'edge lines only' :
-        'grid ' + shown.spacing + ' px';
+        shown.spacing < 0 ? 'solid grid' : 'grid ' + shown.spacing + ' px';
     nowtext.textContent = shown.graphics ?
         names[shown.colour] + ' \u00b7 ' + grid :
         'Text page \u00b7 any button returns';

@@ -24,7 +24,7 @@ EM_JS(void, brellixpage_output, (const char* text, int length),
       { Module.page.output(UTF8ToString(text, length)); });
 EM_JS(void, brellixpage_tookkey, (), { Module.page.tookkey(); });
 EM_JS(void, brellixpage_shown, (int graphics, int colour, int spacing),
-      { Module.page.shown(graphics != = 0, colour, spacing); });
+      { Module.page.shown(graphics ? true : false, colour, spacing); });
 EM_JS(int, brellixpage_steadycursor, (), { return Module.page.steadycursor() ? 1 : 0; });
 
 namespace web::page {

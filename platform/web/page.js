@@ -181,7 +181,8 @@ var Module = (function () {
           'pattern.' + HELP;
     }
     const grid = shown.spacing === 0 ? 'only the edge lines of the grid' :
-        'grid lines ' + shown.spacing + (shown.spacing === 1 ? ' pixel' : ' pixels') + ' apart';
+        shown.spacing < 0 ? 'the grid so fine that it is solid' :
+        'grid lines ' + shown.spacing + ' pixels apart';
     return 'The pattern in ' + colours[shown.colour] + ', ' + grid + '.' + HELP;
   }
 
