@@ -175,6 +175,8 @@ window.brellixpad = (function () {
       (colourbuttons[page.status.shown.colour] || buttons[0]).focus();
       return;
     }
+    // The nearest button that way in the same row (or column); past the end of one, the
+    // nearest that way at all.
     const a = from.getBoundingClientRect();
     const ax = a.left + a.width / 2, ay = a.top + a.height / 2;
     const [dx, dy] = { left: [-1, 0], right: [1, 0], up: [0, -1], down: [0, 1] }[way];
@@ -183,9 +185,10 @@ window.brellixpad = (function () {
       if (candidate === from) continue;
       const b = candidate.getBoundingClientRect();
       const along = (b.left + b.width / 2 - ax) * dx + (b.top + b.height / 2 - ay) * dy;
-      const across = Math.abs((b.left + b.width / 2 - ax) * dy + (b.top + b.height / 2 - ay) * dx);
       if (along <= 1) continue;
-      const score = along + across * 3;
+      const across = Math.abs((b.left + b.width / 2 - ax) * dy + (b.top + b.height / 2 - ay) * dx);
+      const inline = dx ? b.bottom > a.top && b.top < a.bottom : b.right > a.left && b.left < a.right;
+      const score = (inline ? 0 : 1e6) + along + across * 3;
       if (score < bestscore) {
         best = candidate;
         bestscore = score;

@@ -81,7 +81,8 @@ class Remotes(PageCase):
             else:
                 self.assertEqual(self.focused(), label)
                 return
-        self.fail("the arrows never reached %s" % label)
+        self.fail("the arrows never reached %s (at %s, %s away)"
+                  % (label, self.focused(), where))
 
     def test_every_command(self):
         direct = [("red", "r"), ("green", "g"), ("yellow", "y"), ("blue", "b")]
