@@ -204,6 +204,23 @@ class Picture(PageCase):
         self.page.waitfor("brellix.wholepixels && document.getElementById('notice').hidden",
                           what="the notice gone again")
 
+    def test_smaller_than_the_picture_is_told(self):
+        """At scale 1, centred, its edges cut off, and a notice that says so."""
+        self.width, self.height, self.scale = 600, 400, 1
+        self.open()
+        self.assertEqual(self.page.evaluate(
+            "[brellix.scale, brellix.left, brellix.top, brellix.cut,"
+            " document.getElementById('notice').hidden,"
+            " document.getElementById('notice').textContent.includes('cut off')]"),
+            [1, -20, -40, True, False, True])
+        self.page.evaluate("document.getElementById('notice').hidden = true")
+        shot = images.load(self.page.screenshot())
+        expected = replay([]).frames[0].crop((20, 40, 620, 440))
+        self.assertEqual(images.differences(shot, expected), [])
+        self.page.resize(800, 600, 1)
+        self.page.waitfor("!brellix.cut && document.getElementById('notice').hidden",
+                          what="the notice gone at 800 x 600")
+
     def test_text_page_keeps_the_pattern_scale_and_place(self):
         self.width, self.height, self.scale = 1000, 800, 1.5
         self.open()

@@ -127,6 +127,56 @@ class Offline(PageCase):
             finally:
                 server.close()
 
+    def test_a_new_version_replaces_the_old_whole(self):
+        """The folder served anew with another program pair and worker: the next visit
+        still shows the kept version, whole; the one after it the new one, whole."""
+        with tempfile.TemporaryDirectory(prefix="brellix-update-") as folder:
+            site = copyfolder(folder)
+            with open(os.path.join(site, "index.html")) as page:
+                old = page.read().split('data-program="')[1].split('"')[0]
+            with Site(site) as server:
+                self.newpage()
+                self.page.navigate(server.url)
+                self.waitscreen(0)
+                self.page.waitfor("navigator.serviceWorker.controller !== null", 60,
+                                  "the worker in charge")
+                new = "brellix-0123456789ab"
+                for suffix in (".js", ".wasm"):
+                    os.rename(os.path.join(site, old + suffix), os.path.join(site, new + suffix))
+                for name in ("index.html", "sw.js"):
+                    path = os.path.join(site, name)
+                    with open(path) as f:
+                        text = f.read().replace(old, new)
+                    if name == "sw.js":
+                        text = text.replace("const version = '", "const version = 'new")
+                    with open(path, "w") as f:
+                        f.write(text)
+                programs = []
+                for visit in range(2):
+                    self.page.call("Page.reload")
+                    self.waitscreen(0)
+                    programs.append(self.page.evaluate("document.body.dataset.program"))
+                    if visit == 0:
+                        self.waitworker("brellix-new")
+                self.assertEqual(programs, [old, new])
+                # What the page took came from one build: the script it ran is the one that
+                # its page named.
+                scripts = self.page.evaluate(
+                    "Array.from(document.scripts).map(s => s.src).filter(Boolean)")
+                self.assertTrue(any(s.endswith(new + ".js") for s in scripts), scripts)
+                self.assertFalse(any(old in s for s in scripts), scripts)
+
+    def waitworker(self, cache, timeout=60):
+        """Until the worker that keeps `cache` is the one in charge, none other waiting."""
+        check = ("(async () => { const r = await navigator.serviceWorker.getRegistration();"
+                 " const k = await caches.keys(); return !!(r && r.active && !r.installing"
+                 " && !r.waiting && k.some(n => n.startsWith(%r))); })()" % cache)
+        deadline = time.monotonic() + timeout
+        while not self.page.evaluate(check, awaitpromise=True):
+            if time.monotonic() > deadline:
+                raise TimeoutError("the worker keeping %s never took over" % cache)
+            time.sleep(0.05)
+
     def networkoff(self):
         self.page.call("Network.enable")
         self.page.call("Network.emulateNetworkConditions", offline=True, latency=0,
