@@ -293,7 +293,11 @@ var Module = (function () {
   function loadprogram() {
     const script = document.createElement('script');
     script.src = program + '.js';
-    script.onerror = () => failed('unreachable', 'could not load ' + script.src);
+    // A script that did not come tells nothing of why: ask the server once more.
+    script.onerror = () => fetch(script.src, { method: 'HEAD', cache: 'no-store' }).then(
+        (response) => failed(response.ok ? 'broken' : 'missing',
+            script.src + ': ' + response.status),
+        () => failed('unreachable', 'could not load ' + script.src));
     document.body.appendChild(script);
   }
 

@@ -187,16 +187,21 @@ class Failures(PageCase):
     """A page that cannot start says what went wrong and what to do, in plain words, with a
     button that loads it again; once the cause is gone, that button brings the pattern."""
 
-    # (case, the file taken from the folder or a script run first, the title shown)
+    # (case, the file taken from the folder, a script run first, the request failed as by a
+    # network gone, the page's word for it, the title shown)
     CASES = [
-        ("the WebAssembly missing", ".wasm", None, "Brellix could not load its program"),
-        ("the program's script missing", ".js", None, "Brellix could not load its program"),
-        ("no WebAssembly in the browser", None, "delete window.WebAssembly;",
+        ("the WebAssembly missing", ".wasm", None, None, "missing",
+         "Brellix could not load its program"),
+        ("the program's script missing", ".js", None, None, "missing",
+         "Brellix could not load its program"),
+        ("the network gone before the WebAssembly", None, None, "*.wasm", "unreachable",
+         "Brellix could not load its program"),
+        ("no WebAssembly in the browser", None, "delete window.WebAssembly;", None, "broken",
          "This browser could not start Brellix"),
     ]
 
     def test_words_and_button(self):
-        for case, missing, before, title in self.CASES:
+        for case, missing, before, cut, kind, title in self.CASES:
             with self.subTest(case), tempfile.TemporaryDirectory(prefix="brellix-") as folder:
                 site = copyfolder(folder)
                 program = None
@@ -210,9 +215,14 @@ class Failures(PageCase):
                     self.newpage()
                     if before:
                         self.page.call("Page.addScriptToEvaluateOnNewDocument", source=before)
+                    if cut:
+                        self.page.call("Fetch.enable", patterns=[{"urlPattern": cut}])
                     self.page.navigate(server.url)
+                    if cut:
+                        self.failrequest()
                     self.page.waitfor("(e => e !== null && !e.hidden)"
                                       "(document.getElementById('failure'))", what="the failure")
+                    self.assertEqual(self.status()["failure"], kind)
                     shown = self.page.evaluate(
                         "['failure-title', 'failure-what', 'failure-do', 'again']"
                         ".map(id => document.getElementById(id).textContent)")
@@ -227,6 +237,8 @@ class Failures(PageCase):
                     self.assertEqual(self.page.evaluate("document.activeElement.id"), "again")
                     if moved:
                         shutil.move(moved, os.path.join(site, program + missing))
+                    elif cut:
+                        self.page.call("Fetch.disable")
                     else:
                         self.page.call("Page.addScriptToEvaluateOnNewDocument", source="")
                         self.tearDown()
@@ -236,6 +248,22 @@ class Failures(PageCase):
                     self.assertTrue(self.page.evaluate(
                         "document.getElementById('ended').hidden"))
                     self.tearDown()
+
+
+    def failrequest(self, timeout=30):
+        """Fails the first request the browser holds back, as a network gone would."""
+        deadline = time.monotonic() + timeout
+        while True:
+            for event in self.browser.events:
+                if event.get("method") == "Fetch.requestPaused":
+                    self.browser.events.remove(event)
+                    self.page.call("Fetch.failRequest", requestId=event["params"]["requestId"],
+                                   errorReason="InternetDisconnected")
+                    return
+            if time.monotonic() > deadline:
+                raise TimeoutError("no request was held back")
+            self.page.evaluate("1")  # reads the events that came meanwhile
+            time.sleep(0.02)
 
 
 HELP = " Enter or a tap shows the pad of commands; the legend box lists the keys."
