@@ -34,6 +34,11 @@ window.brellixpad = (function () {
   pad.hidden = true;
   pad.setAttribute('role', 'group');
   pad.setAttribute('aria-label', 'Commands');
+  // Its two halves: what is shown now and the colours; the other commands.
+  const upper = document.createElement('div');
+  const lower = document.createElement('div');
+  upper.className = lower.className = 'half';
+  pad.append(upper, lower);
 
   const now = document.createElement('div');
   now.className = 'now';
@@ -41,9 +46,10 @@ window.brellixpad = (function () {
   swatch.className = 'swatch';
   const nowtext = document.createElement('span');
   now.append(swatch, nowtext);
-  pad.append(now);
+  upper.append(now);
 
   const buttons = [];
+  let group = upper;  // where button() and label() put what they make
   function button(label, spoken, key, extra) {
     const element = document.createElement('button');
     element.type = 'button';
@@ -55,7 +61,7 @@ window.brellixpad = (function () {
       if (key) page.send(key[0], key[1], key[2] || 0);
       if (extra) extra();
     });
-    pad.append(element);
+    group.append(element);
     buttons.push(element);
     return element;
   }
@@ -63,7 +69,7 @@ window.brellixpad = (function () {
     const element = document.createElement('span');
     element.className = 'label';
     element.textContent = text;
-    pad.append(element);
+    group.append(element);
   }
 
   const colourbuttons = {};
@@ -76,6 +82,7 @@ window.brellixpad = (function () {
     element.style.color = number < 7 ? '#fff' : '#000';
     colourbuttons[number] = element;
   }
+  group = lower;
   // The keypad's +, - and *: what the legend names, and no Shift needed.
   button('+', 'finer grid (+)', ['NumpadAdd', '+']);
   button('\u2212', 'coarser grid (-)', ['NumpadSubtract', '-']);
@@ -112,8 +119,11 @@ window.brellixpad = (function () {
   page.on('shown', showstate);
   showstate(page.status.shown);
 
-  // Where the pad goes: 7 columns (two rows of colours), or 14 on a wide, low screen; in
-  // the largest free band beside or under the picture that holds it, else at the bottom.
+  // Where the pad goes: 7 columns (two rows of colours), or 14 on a wide, low screen. Both
+  // halves together in the free band under or beside the picture when one holds them, else
+  // the colours above the picture and the rest under it when those bands hold them, else
+  // together at the bottom, over the picture.
+  const ROW = 50, GAP = 6, PADDING = 8, NOW = 32;
   function place() {
     const ratio = window.devicePixelRatio || 1;
     const status = page.status;
@@ -123,26 +133,37 @@ window.brellixpad = (function () {
     };
     const across = window.innerWidth, down = window.innerHeight;
     const wide = across > down && across >= 720;
-    const columns = wide ? 14 : 7;
-    pad.style.gridTemplateColumns = 'repeat(' + columns + ', 1fr)';
+    const columns = 'repeat(' + (wide ? 14 : 7) + ', minmax(0, 1fr))';
+    const rows = (n) => 2 * PADDING + n * ROW + (n - 1) * GAP;
+    const upperrows = wide ? 1 : 2, lowerrows = wide ? 2 : 3;
+    const upperheight = rows(upperrows) + NOW + GAP, lowerheight = rows(lowerrows);
+    const height = upperheight + lowerheight;
+    upper.style.gridTemplateColumns = lower.style.gridTemplateColumns = columns;
+    upper.style.gridTemplateRows = NOW + 'px repeat(' + upperrows + ', ' + ROW + 'px)';
+    lower.style.gridTemplateRows = 'repeat(' + lowerrows + ', ' + ROW + 'px)';
     const width = Math.min(across, wide ? 960 : 560);
-    const rows = wide ? 3 : 5;
-    const height = 16 + 32 + rows * 50 + rows * 6;
-    const below = down - picture.top - picture.height;
+    const above = picture.top, below = down - picture.top - picture.height;
     const right = across - picture.left - picture.width;
-    let box;
+    let left = (across - width) / 2, narrow = width, top, lowertop;
     if (below >= height) {
-      box = { left: (across - width) / 2, top: picture.top + picture.height + (below - height) / 2 };
+      top = picture.top + picture.height + (below - height) / 2;
     } else if (right >= Math.min(width, 360) && down >= height) {
-      const narrow = Math.min(width, right);
-      box = { left: across - right + (right - narrow) / 2, top: (down - height) / 2, width: narrow };
+      narrow = Math.min(width, right);
+      left = across - right + (right - narrow) / 2;
+      top = (down - height) / 2;
+    } else if (above >= upperheight && below >= lowerheight) {
+      top = (above - upperheight) / 2;
+      lowertop = picture.top + picture.height + (below - lowerheight) / 2;
     } else {
-      box = { left: (across - width) / 2, top: down - height };
+      top = down - height;
     }
-    pad.style.left = box.left + 'px';
-    pad.style.top = box.top + 'px';
-    pad.style.width = (box.width || width) + 'px';
-    pad.style.height = height + 'px';
+    if (lowertop === undefined) lowertop = top + upperheight;
+    for (const [half, y, h] of [[upper, top, upperheight], [lower, lowertop, lowerheight]]) {
+      half.style.left = left + 'px';
+      half.style.width = narrow + 'px';
+      half.style.top = y + 'px';
+      half.style.height = h + 'px';
+    }
   }
 
   let timer = 0;
@@ -230,7 +251,8 @@ window.brellixpad = (function () {
   stage.addEventListener('touchcancel', () => { gesture = null; });
   // A mouse's click shows it too, for a desktop without the keys at hand.
   stage.addEventListener('click', () => { if (pad.hidden) show(false); else hide(); });
-  pad.addEventListener('pointerdown', touched);
+  upper.addEventListener('pointerdown', touched);
+  lower.addEventListener('pointerdown', touched);
 
   return {
     show, hide, move, activate,

@@ -102,7 +102,7 @@ class Devices(PageCase):
                 count = 0
                 for label, token in COMMANDS:
                     if not self.padshown():  # it went after a few seconds untouched
-                        self.page.tap(w / 2, h * 0.1)
+                        self.page.tap(*self.centre("#screen"))
                         self.page.waitfor("!document.getElementById('pad').hidden")
                     self.page.tap(*self.centre('#pad button[aria-label="%s"]' % label))
                     count += 1
@@ -110,17 +110,17 @@ class Devices(PageCase):
                     self.expectscreen(expected.frames[count], expected.textmode[count],
                                       "%s %d %s" % (name, count, label))
                 # A tap on the picture hides the pad again.
-                self.page.tap(w / 2, h * 0.1)
+                self.page.tap(*self.centre("#screen"))
                 self.page.waitfor("document.getElementById('pad').hidden", what="no pad")
                 for (dx, dy), fingers, token in SWIPES:
-                    x, y = w / 2 - 15, h * 0.2
+                    x, y = self.centre("#screen")
                     self.page.swipe((x, y), (x + dx, y + dy), fingers)
                     count += 1
                     self.waitscreen(count)
                     self.expectscreen(expected.frames[count], False,
                                       "%s %d swipe %s" % (name, count, token))
                 self.assertFalse(self.padshown())  # a swipe is no tap
-                self.page.tap(w / 2, h * 0.1)
+                self.page.tap(*self.centre("#screen"))
                 self.page.waitfor("!document.getElementById('pad').hidden")
                 self.page.tap(*self.centre('#pad button[aria-label="end (Esc)"]'))
                 self.page.waitfor("brellix.exitstatus !== null", what="the end")
