@@ -7,6 +7,8 @@
 //   sleep+spin        the same sleep, then 2 ms of spinning (the processor's clock back up,
 //                     the virtual processor running again)
 //   sleep+data        the same sleep, then the frame's data read (screen and snapshots)
+//   sleep+pages       the same sleep, then one byte read in each page of that data (its
+//                     pages back in the TLB, hardly any of its data in the caches)
 //   sleep+frame       the same sleep, then an untimed frame first (everything back)
 //   evict-data        no sleep: 64 MiB written elsewhere, so the frame's data comes from
 //                     memory (which also empties the data TLB)
@@ -14,11 +16,17 @@
 //                     the TLB loses the frame's pages while nearly all its data stays cached
 //   sleep-shared      the sleep while a thread of ours spins on the same processor, so the
 //                     processor never idles though our thread leaves it
+//   flush-data        no sleep: the frame's data (screen, snapshots, the raster's record)
+//                     flushed out of every cache with clflush, nothing else touched
+//   flush-code        no sleep: the program's code flushed out of every cache the same way
+//   flush-both        both
 // The trials are interleaved in random order (the seed is printed), and each line gives the
-// median, the quartiles and each median's ratio to the warm one. Phases: the pattern (its
-// clear, grid and circles) and the overlays, timed apart for the warm and the slept frame.
+// median, the quartiles and each median's ratio to the warm one, and the medians of its two
+// parts: the pattern (its clear, grid and circles) and the overlays. The first lines say
+// whether the screen, a snapshot and the code lie in huge pages.
 #include <pthread.h>
 #include <sched.h>
+#include <sys/mman.h>
 
 #include <algorithm>
 #include <atomic>
@@ -94,6 +102,18 @@ void readdata() {
   touch(overlays.barimg, barwidth * barheight + 4, 64);
   touch(overlays.textbg, textwidth * textheight + 4, 64);
   touch(overlays.textimg, textwidth * textheight + 4, 64);
+}
+
+// One byte of each page the frame writes: the TLB holds their pages again (and the page
+// tables' own lines are cached), while hardly any of their data comes back.
+void readpages() {
+  constexpr std::size_t page = 4096;
+  const vga::Screen& screen = pc::current().screen;
+  touch(screen.pixels.data(), screen.pixels.size(), page);
+  touch(overlays.barbg, barwidth * barheight + 4, page);
+  touch(overlays.barimg, barwidth * barheight + 4, page);
+  touch(overlays.textbg, textwidth * textheight + 4, page);
+  touch(overlays.textimg, textwidth * textheight + 4, page);
 }
 
 void evictdata() {
@@ -201,6 +221,51 @@ std::string mappingof(const void* address) {
   return found;
 }
 
+// The screen's bytes written once with memset, warm and after the sleep, in a buffer of
+// ordinary pages and in one that the kernel was asked to give a huge page: the anchor that
+// says what the pages alone cost a frame after a wait.
+void memsetanchor(int trials, std::mt19937& random) {
+  constexpr std::size_t huge = std::size_t{2} << 20, bytes = vga::screenwidth * vga::screenheight;
+  std::vector<std::uint8_t> plain(bytes);
+  void* aligned = std::aligned_alloc(huge, huge);
+  const bool advised = aligned != nullptr && madvise(aligned, huge, MADV_HUGEPAGE) == 0;
+  auto* hugebuffer = static_cast<std::uint8_t*>(aligned);
+  std::memset(hugebuffer, 0, huge);
+  struct Case {
+    const char* name;
+    std::uint8_t* buffer;
+    bool sleep;
+    std::vector<double> times;
+  };
+  std::vector<Case> cases = {{"memset, small pages, warm", plain.data(), false, {}},
+                             {"memset, small pages, sleep", plain.data(), true, {}},
+                             {"memset, huge page, warm", hugebuffer, false, {}},
+                             {"memset, huge page, sleep", hugebuffer, true, {}}};
+  std::vector<std::size_t> order = {0, 1, 2, 3};
+  std::uint8_t value = 0;
+  for (int trial = 0; trial < trials; ++trial) {
+    std::shuffle(order.begin(), order.end(), random);
+    for (std::size_t i : order) {
+      Case& c = cases[i];
+      if (c.sleep) {
+        sleeping();
+      } else {
+        std::memset(c.buffer, ++value, bytes);
+      }
+      const clock::time_point start = clock::now();
+      std::memset(c.buffer, ++value, bytes);
+      touch(c.buffer, 1, 1);
+      c.times.push_back(std::chrono::duration<double, std::micro>(clock::now() - start).count());
+    }
+  }
+  std::printf("  the huge page's buffer: %s%s\n", mappingof(hugebuffer).c_str(),
+              advised ? "" : " (madvise refused)");
+  for (const Case& c : cases)
+    std::printf("  %-28s median %6.1f us (q1 %.1f, q3 %.1f)\n", c.name, quantile(c.times, 0.5),
+                quantile(c.times, 0.25), quantile(c.times, 0.75));
+  std::free(aligned);
+}
+
 void experiment(int trials, unsigned seed) {
   std::vector<Condition> conditions = {
       {"warm", [] { (void)frame(); }, {}},
@@ -215,6 +280,12 @@ void experiment(int trials, unsigned seed) {
        [] {
          sleeping();
          readdata();
+       },
+       {}},
+      {"sleep+pages",
+       [] {
+         sleeping();
+         readpages();
        },
        {}},
       {"sleep+frame",
@@ -264,6 +335,7 @@ void experiment(int trials, unsigned seed) {
                 quantile(pick(c.times, [](const Times& t) { return t.pattern; }), 0.5),
                 quantile(pick(c.times, [](const Times& t) { return t.overlays; }), 0.5));
   }
+  memsetanchor(trials, random);
 }
 
 }  // namespace

@@ -64,7 +64,9 @@ class Raster {
   // a grid of them is written with each row of the screen once, not line by line; so is
   // clearing the whole screen, which a grid may cover. Every operation here writes them out
   // before it does anything else; whoever reads the screen directly calls this first.
-  void flush() const;
+  void flush() const {
+    if (held_.clearing || held_.any) writeheld();
+  }
 
   Screen& screen() {
     flush();
@@ -95,6 +97,8 @@ class Raster {
   };
 
  private:
+  void writeheld() const;
+
   Screen& screen_;
   mutable Held held_;
 };
