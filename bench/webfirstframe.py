@@ -39,8 +39,8 @@ FLOOR_PAGE = """<!doctype html>
 FLOOR_SCRIPT = """
 window.brellix = { firstframe: null };
 const nothing = new Proxy({}, { get: () => new Proxy({}, { get: () => () => 0 }) });
-Promise.all([fetch('page.js'), fetch('brellix.js')])
-  .then(() => WebAssembly.instantiateStreaming(fetch('brellix.wasm'), nothing))
+Promise.all([fetch('page.js'), fetch('PROGRAM.js')])
+  .then(() => WebAssembly.instantiateStreaming(fetch('PROGRAM.wasm'), nothing))
 .then(() => {
   const picture = new ImageData(640, 480);
   document.getElementById('screen').getContext('2d').putImageData(picture, 0, 0);
@@ -54,6 +54,8 @@ def load(browser, url):
     page = browser.newpage(1280, 1024, 1)
     page.call("Network.enable")
     page.call("Network.setCacheDisabled", cacheDisabled=True)
+    # The worker that the first load installs would serve every later load from its cache.
+    page.call("Network.setBypassServiceWorker", bypass=True)
     page.navigate(url)
     time = page.waitfor("window.brellix && brellix.firstframe", 60, "a first frame")
     page.close()
@@ -79,14 +81,17 @@ def main():
     except BrowserMissing as missing:
         print("web first frame: not measured, %s" % missing)
         return
+    # The program's files are named by their content; the page names them.
+    with open(os.path.join(site, "index.html")) as page:
+        program = page.read().split('data-program="')[1].split('"')[0]
     floor = tempfile.mkdtemp(prefix="brellix-floor-")
     try:
-        for name in ("page.js", "brellix.js", "brellix.wasm"):
+        for name in ("page.js", program + ".js", program + ".wasm"):
             shutil.copy(os.path.join(site, name), floor)
         with open(os.path.join(floor, "index.html"), "w") as out:
             out.write(FLOOR_PAGE)
         with open(os.path.join(floor, "page-floor.js"), "w") as out:
-            out.write(FLOOR_SCRIPT)
+            out.write(FLOOR_SCRIPT.replace("PROGRAM", program))
         with Site(site) as web, Site(floor) as bare, Browser() as browser:
             # Load by load in turn, so that a change in the machine's load falls on both.
             program, floors = [], []

@@ -6,16 +6,20 @@
 #include "platform/vga/cp437.h"
 #include "platform/vga/utf8.h"
 #include "platform/web/domkeys.h"
+#include "platform/web/patternstate.h"
 #include "platform/web/rgba.h"
 
 namespace web {
 
 pc::Keystroke Backend::waitkey(const pc::Display& display) {
   drain();
-  if (queue_.empty()) show(display);
+  if (queue_.empty()) {
+    show(display);
+    tell(display);
+  }
   while (queue_.empty()) {
     int timeout = -1;  // the graphics screen never changes while the program waits
-    if (!display.graphics) {
+    if (!display.graphics && !page::steadycursor()) {
       const std::uint32_t now = page::millis();
       timeout = static_cast<int>(vga::nextblink(now) - now);
     }
@@ -45,12 +49,26 @@ void Backend::show(const pc::Display& display) {
   if (display.graphics) {
     torgba(display.screen->pixels.data(), display.screen->pixels.size(), rgba_.data());
   } else {
-    vga::rendertext(*display.text, page::millis(), text_);
+    // At time 0 the cursor is on: a steady cursor shows that phase.
+    vga::rendertext(*display.text, page::steadycursor() ? 0 : page::millis(), text_);
     constexpr int band = (vga::screenheight - vga::textpixelheight) / 2;
     std::copy(text_.begin(), text_.end(), textframe_.begin() + band * vga::screenwidth);
     torgba(textframe_.data(), textframe_.size(), rgba_.data());
   }
   page::present(rgba_.data());
+}
+
+void Backend::tell(const pc::Display& display) {
+  if (!display.graphics) {
+    page::shown(false, 0, 0);
+    return;
+  }
+  const PatternState state = readpattern(*display.screen);
+  using Grid = PatternState::Grid;
+  const int spacing = state.grid == Grid::spaced  ? state.spacing
+                      : state.grid == Grid::edges ? 0
+                                                  : -1;
+  page::shown(true, state.colour, spacing);
 }
 
 // The program writes code page 437; the page shows Unicode.

@@ -29,6 +29,8 @@ class Backend final : public pc::Backend {
   void take(const DomKey& key);
   void drain();
   void show(const pc::Display& display);
+  // Tells the page what the screen shows (read from the picture itself).
+  void tell(const pc::Display& display);
 
   std::deque<pc::Keystroke> queue_;
   // The canvas's bytes. The text mode's 640 x 400 sits in the middle of a 640 x 480 frame,

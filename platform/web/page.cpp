@@ -23,6 +23,9 @@ EM_JS(void, brellixpage_present, (const std::uint8_t* rgba, int size),
 EM_JS(void, brellixpage_output, (const char* text, int length),
       { Module.page.output(UTF8ToString(text, length)); });
 EM_JS(void, brellixpage_tookkey, (), { Module.page.tookkey(); });
+EM_JS(void, brellixpage_shown, (int graphics, int colour, int spacing),
+      { Module.page.shown(graphics ? true : false, colour, spacing); });
+EM_JS(int, brellixpage_steadycursor, (), { return Module.page.steadycursor() ? 1 : 0; });
 
 namespace web::page {
 
@@ -76,6 +79,14 @@ void output(std::string_view text) {
 
 void tookkey() {
   brellixpage_tookkey();
+}
+
+void shown(bool graphics, int colour, int spacing) {
+  brellixpage_shown(graphics ? 1 : 0, colour, spacing);
+}
+
+bool steadycursor() {
+  return brellixpage_steadycursor() != 0;
 }
 
 }  // namespace web::page

@@ -34,6 +34,12 @@ std::uint32_t millis();
 void output(std::string_view text);
 // The program took a keystroke (the page counts them).
 void tookkey();
+// What the screen shows now, for the page's pad and its spoken state: the text page, or the
+// pattern with its grid's colour and spacing (0: only the edge lines; -1: so close that
+// the grid is solid).
+void shown(bool graphics, int colour, int spacing);
+// Whether the person asked for less motion: the text page's cursor then stays on.
+bool steadycursor();
 
 }  // namespace page
 }  // namespace web

@@ -119,22 +119,26 @@ class Browser:
             if "method" in answer:
                 self.events.append(answer)
 
-    def newpage(self, width=1280, height=1024, scale=1):
+    def newpage(self, width=1280, height=1024, scale=1, mobile=False):
         target = self.call("Target.createTarget", url="about:blank")["targetId"]
         session = self.call("Target.attachToTarget", targetId=target, flatten=True)["sessionId"]
-        return Page(self, target, session, width, height, scale)
+        return Page(self, target, session, width, height, scale, mobile)
 
 
 class Page:
     """One tab: its view's size and device scale, script, keys and screenshots."""
 
-    def __init__(self, browser, target, session, width, height, scale):
+    def __init__(self, browser, target, session, width, height, scale, mobile=False):
         self.browser = browser
         self.target = target
         self.session = session
         self.call("Page.enable")
         self.call("Runtime.enable")
-        self.resize(width, height, scale)
+        if mobile:
+            # A phone or a tablet: touch and no mouse, the viewport its meta tag asks for.
+            self.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+            self.call("Emulation.setEmitTouchEventsForMouse", enabled=False)
+        self.resize(width, height, scale, mobile)
 
     def call(self, method, **params):
         return self.browser.call(method, self.session, **params)
@@ -160,9 +164,37 @@ class Page:
             elif "method" in answer:
                 self.browser.events.append(answer)
 
-    def resize(self, width, height, scale):
+    def resize(self, width, height, scale, mobile=False):
+        """The view's size in CSS pixels; a mobile one turned as its shape says."""
+        extra = {}
+        if mobile:
+            extra["screenOrientation"] = {
+                "type": "portraitPrimary" if height >= width else "landscapePrimary",
+                "angle": 0 if height >= width else 90}
+            extra["screenWidth"], extra["screenHeight"] = width, height
         self.call("Emulation.setDeviceMetricsOverride", width=width, height=height,
-                  deviceScaleFactor=scale, mobile=False)
+                  deviceScaleFactor=scale, mobile=mobile, **extra)
+
+    def touch(self, kind, points):
+        """One touch event: kind touchStart, touchMove or touchEnd, points [(x, y), ...] in
+        CSS pixels (none for touchEnd)."""
+        self.call("Input.dispatchTouchEvent", type=kind,
+                  touchPoints=[{"x": x, "y": y, "id": i} for i, (x, y) in enumerate(points)])
+
+    def tap(self, x, y):
+        self.touch("touchStart", [(x, y)])
+        self.touch("touchEnd", [])
+
+    def swipe(self, start, end, fingers=1, steps=5):
+        """Fingers side by side, 30 CSS pixels apart, from start to end."""
+        def points(x, y):
+            return [(x + 30 * i, y) for i in range(fingers)]
+        self.touch("touchStart", points(*start))
+        for step in range(1, steps + 1):
+            x = start[0] + (end[0] - start[0]) * step / steps
+            y = start[1] + (end[1] - start[1]) * step / steps
+            self.touch("touchMove", points(x, y))
+        self.touch("touchEnd", [])
 
     def evaluate(self, expression, awaitpromise=False):
         result = self.call("Runtime.evaluate", expression=expression, returnByValue=True,

@@ -23,100 +23,12 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import images  # noqa: E402
 import keyboard as kb  # noqa: E402
-from chromium import Browser, BrowserMissing, find  # noqa: E402
-from replay import Replay  # noqa: E402
+from fixture import SETTINGS, PageCase, cursorblink_scaled, replay, stop  # noqa: E402
 from webserver import Site  # noqa: E402
-
-SETTINGS = {}
-
-
-def setUpModule():
-    global BROWSER, SITE
-    try:
-        find()
-    except BrowserMissing as missing:
-        raise unittest.SkipTest(str(missing)) from None
-    SITE = Site(SETTINGS["site"])
-    BROWSER = Browser()
-
-
-def tearDownModule():
-    BROWSER.close()
-    SITE.close()
-
-
-def replay(presses, screens="all"):
-    return Replay(SETTINGS["replay"], [p.token for p in presses], screens)
-
-
-class PageCase(unittest.TestCase):
-    """A fresh tab on the page, 800 x 600 at device scale 1 unless a test says otherwise:
-    the picture at scale 1, so the canvas holds exactly the VGA's pixels."""
-
-    width, height, scale = 800, 600, 1
-
-    def open(self, before=None):
-        self.page = BROWSER.newpage(self.width, self.height, self.scale)
-        if before:
-            self.page.call("Page.addScriptToEvaluateOnNewDocument", source=before)
-        self.page.navigate(SITE.url)
-        self.waitscreen(0)
-
-    def tearDown(self):
-        if getattr(self, "page", None):
-            self.page.close()
-            self.page = None
-
-    def status(self):
-        return self.page.evaluate("window.brellix")
-
-    def waitscreen(self, keystrokes, timeout=30):
-        """Waits until the program has taken that many keystrokes and waits for the next."""
-        self.page.waitfor("window.brellix && brellix.running && brellix.waiting && "
-                          "brellix.keystrokes === %d" % keystrokes, timeout,
-                          "the program waiting after %d keystrokes" % keystrokes)
-
-    def canvas(self):
-        return images.fromdataurl(
-            self.page.evaluate("document.getElementById('screen').toDataURL('image/png')"))
-
-    def press(self, press):
-        self.page.key(press.event)
-
-    def expectscreen(self, expected, textmode, label):
-        shown = self.canvas()
-        wrong = images.differences(shown, expected)
-        if textmode:
-            wrong = cursorblink(wrong, shown, expected)
-        if wrong:
-            folder = SETTINGS["failures"]
-            os.makedirs(folder, exist_ok=True)
-            name = "".join(c if c.isalnum() else "-" for c in label)
-            shown.save(os.path.join(folder, name + "-browser.png"))
-            expected.save(os.path.join(folder, name + "-replay.png"))
-            self.fail("%s: %d pixels differ from replay's, the first at %s (pictures in %s)"
-                      % (label, len(wrong), wrong[0], folder))
-
-
-def cursorblink(wrong, shown, expected):
-    """The differences left once the text mode's cursor is allowed its off phase: replay
-    draws it on (at time 0); the page may show it off. Off means its 8 x 2 underline, in one
-    colour in replay's picture, shows the cell's background instead."""
-    if not wrong:
-        return wrong
-    top = (images.HEIGHT - 400) // 2
-    cells = {((x // 8), (y - top) // 16) for x, y in wrong}
-    rows = {(y - top) % 16 for x, y in wrong}
-    if len(cells) != 1 or not rows <= {14, 15}:
-        return wrong
-    column, row = cells.pop()
-    underline = [(column * 8 + i, top + row * 16 + j) for i in range(8) for j in (14, 15)]
-    if len({expected.getpixel(p) for p in underline}) != 1:
-        return wrong
-    if len({shown.getpixel(p) for p in underline}) != 1:
-        return wrong
-    return []
-
+# The tests of the page on every screen, in modules of their own.
+from devices import *  # noqa: E402,F401,F403
+from remotes import *  # noqa: E402,F401,F403
+from standalone import *  # noqa: E402,F401,F403
 
 class KeyScripts(PageCase):
     """Every screen of each key script, as the page shows it, equals replay's."""
@@ -175,7 +87,7 @@ class KeyScripts(PageCase):
         self.page.waitfor("brellix.exitstatus !== null", what="the end of the program")
         shown = self.page.evaluate(
             "[document.getElementById('closing').textContent,"
-            " document.getElementById('ended').hidden, document.getElementById('screen').hidden,"
+            " document.getElementById('ended').hidden, document.getElementById('stage').hidden,"
             " brellix.exitstatus, document.activeElement.id]")
         self.assertEqual(shown, [expected.out, False, True, expected.status, "again"])
         # Enter on the button that has the focus: a fresh run from its first screen.
@@ -292,6 +204,23 @@ class Picture(PageCase):
         self.page.waitfor("brellix.wholepixels && document.getElementById('notice').hidden",
                           what="the notice gone again")
 
+    def test_smaller_than_the_picture_is_told(self):
+        """At scale 1, centred, its edges cut off, and a notice that says so."""
+        self.width, self.height, self.scale = 600, 400, 1
+        self.open()
+        self.assertEqual(self.page.evaluate(
+            "[brellix.scale, brellix.left, brellix.top, brellix.cut,"
+            " document.getElementById('notice').hidden,"
+            " document.getElementById('notice').textContent.includes('cut off')]"),
+            [1, -20, -40, True, False, True])
+        self.page.evaluate("document.getElementById('notice').hidden = true")
+        shot = images.load(self.page.screenshot())
+        expected = replay([]).frames[0].crop((20, 40, 620, 440))
+        self.assertEqual(images.differences(shot, expected), [])
+        self.page.resize(800, 600, 1)
+        self.page.waitfor("!brellix.cut && document.getElementById('notice').hidden",
+                          what="the notice gone at 800 x 600")
+
     def test_text_page_keeps_the_pattern_scale_and_place(self):
         self.width, self.height, self.scale = 1000, 800, 1.5
         self.open()
@@ -303,17 +232,6 @@ class Picture(PageCase):
         expected.paste(images.enlarged(text, 2), (110, 120))
         wrong = cursorblink_scaled(images.differences(shot, expected), 2, 110, 120)
         self.assertEqual(len(wrong), 0, "first wrong device pixel at %s" % (wrong[:1],))
-
-
-def cursorblink_scaled(wrong, scale, left, top):
-    """Differences in device pixels, less those inside one cell's cursor underline."""
-    inside = [((x - left) // scale, (y - top) // scale) for x, y in wrong]
-    band = (images.HEIGHT - 400) // 2
-    cells = {(x // 8, (y - band) // 16) for x, y in inside}
-    rows = {(y - band) % 16 for x, y in inside}
-    if len(cells) == 1 and rows <= {14, 15}:
-        return []
-    return wrong
 
 
 class Idle(PageCase):
@@ -391,38 +309,35 @@ class Idle(PageCase):
 
 
 class Loading(PageCase):
-    """The page needs nothing but its own four files."""
+    """The page needs nothing but the files of its folder: no /favicon.ico or anything else
+    the folder lacks, and every answer a success."""
 
     def test_only_its_own_files(self):
-        self.page = BROWSER.newpage(self.width, self.height, self.scale)
+        self.newpage()
         self.page.call("Network.enable")
-        BROWSER.events.clear()
-        self.page.navigate(SITE.url)
+        self.browser.events.clear()
+        self.page.navigate(self.site.url)
         self.waitscreen(0)
-        urls = sorted({e["params"]["request"]["url"] for e in BROWSER.events
-                       if e.get("method") == "Network.requestWillBeSent"})
-        self.assertEqual(urls, sorted(SITE.url + f for f in
-                                      ("", "page.js", "brellix.js", "brellix.wasm")))
-
-
-class Broken(PageCase):
-    """A page whose WebAssembly cannot be fetched says so, and is not left black."""
-
-    def test_missing_webassembly(self):
-        with tempfile.TemporaryDirectory(prefix="brellix-broken-") as folder:
-            for name in ("index.html", "page.js", "brellix.js"):
-                shutil.copy(os.path.join(SETTINGS["site"], name), folder)
-            with Site(folder) as broken:
-                self.page = BROWSER.newpage(self.width, self.height, self.scale)
-                self.page.navigate(broken.url)
-                # No program runs to wait for here: the new document may still be on its way,
-                # so the element itself is waited for too.
-                self.page.waitfor("(e => e !== null && !e.hidden)"
-                                  "(document.getElementById('ended'))",
-                                  what="the failure shown")
-                text = self.page.evaluate("document.getElementById('closing').textContent")
-                self.assertIn("Brellix could not start", text)
-                self.assertFalse(self.status()["running"])
+        program = self.page.evaluate("document.body.dataset.program")
+        self.page.waitfor("navigator.serviceWorker.controller !== null", what="the worker")
+        seen = [e["params"] for e in self.browser.events
+                if e.get("method") == "Network.responseReceived"]
+        urls = {e["response"]["url"] for e in seen}
+        # What the page itself names, all of it fetched; the browser may fetch an icon of
+        # the manifest beside, but never a file the folder lacks.
+        needed = {self.site.url + f for f in (
+            "", "page.js", "pad.js", "remote.js", program + ".js", program + ".wasm",
+            "manifest.webmanifest")}
+        self.assertLessEqual(needed, urls)
+        files = {self.site.url + f for f in ("icons/brellix.svg", "icons/brellix-32.png",
+                                             "icons/brellix-128.png", "icons/brellix-256.png",
+                                             "sw.js")}
+        self.assertLessEqual(urls, needed | files)
+        self.assertEqual({e["response"]["status"] for e in seen}, {200})
+        folder = sorted(os.listdir(SETTINGS["site"]))
+        self.assertEqual(folder, sorted(["index.html", "brellix.html", "page.js", "pad.js",
+                                         "remote.js", "sw.js", "manifest.webmanifest",
+                                         "icons", program + ".js", program + ".wasm"]))
 
 
 def main():
@@ -435,7 +350,10 @@ def main():
     seed = args.seed if args.seed is not None else random.SystemRandom().randrange(1 << 31)
     print("web tests: seed %d (--seed %d repeats the fast keys)" % (seed, seed), flush=True)
     SETTINGS.update(site=args.site, replay=args.replay, failures=args.failures, seed=seed)
-    program = unittest.main(argv=[sys.argv[0]] + rest, exit=False, verbosity=2)
+    try:
+        program = unittest.main(argv=[sys.argv[0]] + rest, exit=False, verbosity=2)
+    finally:
+        stop()
     result = program.result
     # A test counts once however many of its cases (subTest) failed.
     failed = len({getattr(t, "test_case", t).id() for t, _ in result.failures + result.errors})
