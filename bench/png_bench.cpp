@@ -1,9 +1,9 @@
 // Writing a screen as brellix-replay does (encoded, written under a temporary name and
 // renamed into place), for the screen at the start (grid step 10) and the worst one (step 1,
-// thick lines): each timed beside the frame that draws it, and beside libpng at its
-// defaults, which wrote replay's files before (zlib level 6, no filter for palette images),
-// and at its fastest settings that keep the size near (level 1). The bytes counters are the
-// files' sizes.
+// thick lines): each timed beside the frame that draws it; the encoding alone beside libpng
+// at its defaults, which wrote replay's files before (zlib level 6, no filter for palette
+// images), and at level 1, its fastest that keeps the size near; and the file alone (the
+// same bytes written the same way). The bytes counters are the files' sizes.
 #include "bench/png_bench.h"
 
 #include <benchmark/benchmark.h>
@@ -14,10 +14,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "draw/drawoverlays.h"
 #include "draw/pattern.h"
+#include "platform/headless/files.h"
 #include "platform/headless/png.h"
 #include "platform/pc/machine.h"
 #include "platform/vga/screen.h"
@@ -85,6 +87,29 @@ void BM_WritePng(benchmark::State& state, int step) {
   state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(file));
 }
 
+// The encoding alone, into memory.
+void BM_EncodePng(benchmark::State& state, int step) {
+  const std::vector<std::uint8_t> pixels = screenof(step);
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const std::vector<std::uint8_t> out =
+        headless::encodepng(vga::screenwidth, vga::screenheight, pixels.data());
+    bytes = out.size();
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+
+// The file alone: the same bytes, ready made, written the same way (a temporary name, then
+// renamed into place), which no encoder can save.
+void BM_FileOnly(benchmark::State& state, int step) {
+  const std::vector<std::uint8_t> png =
+      headless::encodepng(vga::screenwidth, vga::screenheight, screenof(step).data());
+  const std::filesystem::path file = directory() / ("bytes" + std::to_string(step) + ".png");
+  const std::string_view bytes(reinterpret_cast<const char*>(png.data()), png.size());
+  for (auto _ : state) headless::writefile(file, bytes);
+}
+
 void BM_Libpng(benchmark::State& state, int step, int level) {
   const std::vector<std::uint8_t> pixels = screenof(step);
   std::size_t bytes = 0;
@@ -100,6 +125,13 @@ void BM_Libpng(benchmark::State& state, int step, int level) {
 
 BENCHMARK_CAPTURE(BM_WritePng, step1, 1)->Name("png/write/step1")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_WritePng, step10, 10)->Name("png/write/step10")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_EncodePng, step1, 1)->Name("png/encode/step1")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_EncodePng, step10, 10)
+    ->Name("png/encode/step10")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_FileOnly, step1, 1)
+    ->Name("png/file-only/step1")
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Libpng, step1, 1, -1)
     ->Name("png/libpng-default/step1")
     ->Unit(benchmark::kMicrosecond);
@@ -128,8 +160,16 @@ void printpngratios(const Medians& medians) {
         medians.seconds("frame/step1/thick"));
   ratio("png-write/frame step 10", medians.seconds("png/write/step10"),
         medians.seconds("frame/step10/thick"));
-  ratio("png-write/libpng-default step 1", medians.seconds("png/write/step1"),
+  ratio("png-encode/frame step 1", medians.seconds("png/encode/step1"),
+        medians.seconds("frame/step1/thick"));
+  ratio("png-encode/frame step 10", medians.seconds("png/encode/step10"),
+        medians.seconds("frame/step10/thick"));
+  ratio("png-encode/libpng-default step 1", medians.seconds("png/encode/step1"),
         medians.seconds("png/libpng-default/step1"));
+  ratio("png-encode/libpng-default step 10", medians.seconds("png/encode/step10"),
+        medians.seconds("png/libpng-default/step10"));
+  ratio("png-file-only/frame step 1", medians.seconds("png/file-only/step1"),
+        medians.seconds("frame/step1/thick"));
 }
 
 }  // namespace bench
