@@ -18,6 +18,7 @@ foreach(variable SOURCE ICONS SPLIT SINGLE SITE)
   endif()
 endforeach()
 
+file(MAKE_DIRECTORY ${SITE})
 file(SHA256 ${SPLIT}/brellix.js jshash)
 file(SHA256 ${SPLIT}/brellix.wasm wasmhash)
 string(SHA256 pairhash "${jshash}${wasmhash}")
