@@ -31,7 +31,6 @@ list(FILTER old EXCLUDE REGEX "/${program}\\.(js|wasm)$")
 if(old)
   file(REMOVE ${old})
 endif()
-file(MAKE_DIRECTORY ${SITE})
 file(COPY_FILE ${SPLIT}/brellix.js ${SITE}/${program}.js ONLY_IF_DIFFERENT)
 file(COPY_FILE ${SPLIT}/brellix.wasm ${SITE}/${program}.wasm ONLY_IF_DIFFERENT)
 
