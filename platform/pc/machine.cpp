@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 #include <new>
+#include <optional>
 #include <stdexcept>
 
 #include "platform/pc/run.h"
@@ -55,7 +56,12 @@ class Placed {
 };
 
 Outcome run(Backend& backend, void (*entry)(), Probe* probe) {
-  Memory memory;
+  // The process's block, unless a run is under way already (a run started from inside
+  // another): that one keeps its block, this one gets its own.
+  static Memory shared;
+  std::optional<Memory> own;
+  Memory& memory = active == nullptr ? shared : own.emplace();
+  memory.clear();
   Placed machine(memory, backend, probe);
   active = machine.get();
   Outcome outcome;
