@@ -656,6 +656,40 @@ constexpr std::array<std::uint64_t, 256> spread = [] {
 
 }  // namespace
 
+namespace {
+
+// A whole cell, every row one 8-byte blend of the colour under the glyph's mask.
+void wholecell(std::uint8_t* at, const std::array<std::uint8_t, 8>& rows, std::uint64_t colour) {
+  for (std::size_t row = 0; row < 8; ++row, at += screenwidth) {
+    const std::uint64_t mask = spread[rows[row]];
+    std::uint64_t pixels;
+    std::memcpy(&pixels, at, sizeof pixels);
+    pixels = (pixels & ~mask) | (colour & mask);
+    std::memcpy(at, &pixels, sizeof pixels);
+  }
+}
+
+}  // namespace
+
+void Raster::glyphs(int x, int y, const std::array<std::uint8_t, 8>* const* cells,
+                    std::size_t count, int c) {
+  flush();
+  const Origin o = originof(pen);
+  const Canvas canvas = canvasfor(screen_, pen, c);
+  const std::uint64_t colour = 0x0101010101010101u * canvas.colour;
+  const int64_t top = o.y + y;
+  for (std::size_t i = 0; i < count; ++i) {
+    const int64_t left = o.x + x + 8 * static_cast<int64_t>(i);
+    const Box cell{left, top, left + 7, top + 7};
+    if (intersect(cell, canvas.area) == cell) {
+      wholecell(&screen_.pixels[static_cast<std::size_t>(top * screenwidth + left)], *cells[i],
+                colour);
+    } else {
+      glyph(x + 8 * static_cast<int>(i), y, *cells[i], c);
+    }
+  }
+}
+
 // Clipped once for the whole cell; each row inside is then one 8-byte blend, its clipped
 // columns taken out of the mask.
 void Raster::glyph(int x, int y, const std::array<std::uint8_t, 8>& rows, int c) {
@@ -667,14 +701,7 @@ void Raster::glyph(int x, int y, const std::array<std::uint8_t, 8>& rows, int c)
   if (shown.empty()) return;
   const std::uint64_t colour = 0x0101010101010101u * canvas.colour;
   if (shown == Box{left, top, left + 7, top + 7}) {  // the whole cell: a word a row
-    std::uint8_t* at = &screen_.pixels[static_cast<std::size_t>(top * screenwidth + left)];
-    for (std::size_t row = 0; row < 8; ++row, at += screenwidth) {
-      const std::uint64_t mask = spread[rows[row]];
-      std::uint64_t pixels;
-      std::memcpy(&pixels, at, sizeof pixels);
-      pixels = (pixels & ~mask) | (colour & mask);
-      std::memcpy(at, &pixels, sizeof pixels);
-    }
+    wholecell(&screen_.pixels[static_cast<std::size_t>(top * screenwidth + left)], rows, colour);
     return;
   }
   std::array<std::uint8_t, 8> inside{};
