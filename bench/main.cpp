@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "bench/medians.h"
+#include "bench/png_bench.h"
 #include "control/brellix.h"
 #include "platform/headless/backend.h"
 #include "platform/pc/run.h"
@@ -63,5 +64,6 @@ int main(int argc, char** argv) {
   printratio("frame/screen-memset", frame, medians.seconds("anchor/screen-memset"));
   printratio("frame/minimal-writes", frame, medians.seconds("anchor/minimal-writes"));
   printratio("frame-after-idle/frame", medians.seconds("frame/step1/thick/after-idle"), frame);
+  bench::printpngratios(medians);
   return 0;
 }

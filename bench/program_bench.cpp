@@ -14,7 +14,7 @@
 namespace {
 
 constexpr int grey = 7;  // the colour at start
-constexpr int idlemillis = 50;
+constexpr int idlemillis = 100;
 
 void frame(int step) {
   drawpattern(grey, step);
@@ -43,7 +43,7 @@ void BM_FrameStep10Thick(benchmark::State& state) {
 }
 
 // The worst frame as a person sees it: drawn right after the program has waited for a key,
-// here a sleep as long as a quick typist's pause. Only the frame is timed.
+// here a sleep of 100 ms, a pause between keys. Only the frame is timed.
 void BM_FrameStep1ThickAfterIdle(benchmark::State& state) {
   using clock = std::chrono::steady_clock;
   frame(1);

@@ -3,10 +3,17 @@
 the page's navigation to the first picture on its canvas (performance.now() there), ten
 loads with the browser's cache off, the median printed as `web first frame: N ms`.
 
-Beside it, measured in the same run, the floor of any page that shows this program: the
-same page and files fetched, the same WebAssembly compiled and instantiated, one 640 x 480
-picture put on a canvas, but no program run. What lies between the two is the program's
-own start-up and its first frame.
+Beside it, measured in the same run, load by load in turn: the minimal page, a canvas and a
+script in the page itself that puts one 640 x 480 picture on it (the anchor: no page that
+shows a picture can do less), and the floor of any page that shows this program: the same
+page and files fetched, the same WebAssembly compiled and instantiated, one picture put, but
+no program run. What lies between the floor and the web edition is the program's own
+start-up and its first frame.
+
+Then a key to the canvas: from the key's event (its timeStamp) to the end of the page's task
+that put the last picture it caused (the browser can show it from then on), in the web edition for moves of the legend box and for colour keys
+(whole frames), in the minimal page for its whole picture put again, in rounds of pages in
+turn. The `ratio` lines set each against the minimal page.
 
 Run by bench/run; builds build/web first with scripts/web.
 """
@@ -17,14 +24,54 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import time
 
 here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(here, "..", "tests", "web"))
 
 from chromium import Browser, BrowserMissing, find  # noqa: E402
 from webserver import Site  # noqa: E402
+import keyboard  # noqa: E402
 
 LOADS = 10
+ROUNDS = 3      # pages opened for the keys, of each kind
+KEYS = 15       # keys of each kind in each round
+
+MINIMAL_PAGE = """<!doctype html>
+<html><body style="margin:0;background:#000">
+<canvas id="screen" width="640" height="480"></canvas>
+<script>
+window.brellix = { firstframe: null, presented: 0 };
+const context = document.getElementById('screen').getContext('2d', { alpha: false });
+const picture = new ImageData(640, 480);
+function put(grey) {
+  picture.data.fill(grey);
+  context.putImageData(picture, 0, 0);
+  brellix.presented += 1;
+}
+put(170);
+brellix.firstframe = performance.now();
+addEventListener('keydown', (e) => { e.preventDefault(); put(brellix.presented % 2 ? 85 : 170); });
+</script>
+</body></html>
+"""
+
+# In every page before its own scripts: the time of each key's event, and the time when the
+# task that put a picture on the canvas has ended (a message posted from putImageData is
+# taken then): until that moment the browser cannot show the picture.
+OBSERVER = """
+(() => {
+  window.timing = { keys: [], puts: [] };
+  addEventListener('keydown', (e) => timing.keys.push(e.timeStamp), true);
+  const channel = new MessageChannel();
+  channel.port1.onmessage = () => timing.puts.push(performance.now());
+  const put = CanvasRenderingContext2D.prototype.putImageData;
+  CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+    put.apply(this, args);
+    channel.port2.postMessage(0);
+  };
+})();
+"""
 
 FLOOR_PAGE = """<!doctype html>
 <html><body style="margin:0;background:#000">
@@ -62,9 +109,30 @@ def load(browser, url):
     return time
 
 
-def describe(times):
-    return "median %.1f ms (%.1f to %.1f, %d loads)" % (
-        statistics.median(times), min(times), max(times), len(times))
+def keytimes(browser, url, presses):
+    """Milliseconds from each key to the last picture put for it, in a new tab."""
+    page = browser.newpage(1280, 1024, 1)
+    page.call("Page.enable")
+    page.call("Page.addScriptToEvaluateOnNewDocument", source=OBSERVER)
+    page.call("Network.setBypassServiceWorker", bypass=True)
+    page.navigate(url)
+    page.waitfor("window.brellix && brellix.firstframe", 60, "a first frame")
+    times = []
+    for press in presses:
+        before = page.evaluate("brellix.presented")
+        page.key(press.event)
+        page.waitfor("brellix.presented > %d" % before, 10, "the picture of a key")
+        time.sleep(0.1)  # a person's pause; the last put of the key is in by now
+        key, puts = page.evaluate(
+            "[timing.keys[timing.keys.length - 1], timing.puts[timing.puts.length - 1]]")
+        times.append(puts - key)
+    page.close()
+    return times
+
+
+def describe(times, what="loads"):
+    return "median %.2f ms (%.2f to %.2f, %d %s)" % (
+        statistics.median(times), min(times), max(times), len(times), what)
 
 
 def main():
@@ -85,6 +153,7 @@ def main():
     with open(os.path.join(site, "index.html")) as page:
         program = page.read().split('data-program="')[1].split('"')[0]
     floor = tempfile.mkdtemp(prefix="brellix-floor-")
+    minimal = tempfile.mkdtemp(prefix="brellix-minimal-")
     try:
         for name in ("page.js", program + ".js", program + ".wasm"):
             shutil.copy(os.path.join(site, name), floor)
@@ -92,19 +161,45 @@ def main():
             out.write(FLOOR_PAGE)
         with open(os.path.join(floor, "page-floor.js"), "w") as out:
             out.write(FLOOR_SCRIPT.replace("PROGRAM", program))
-        with Site(site) as web, Site(floor) as bare, Browser() as browser:
-            # Load by load in turn, so that a change in the machine's load falls on both.
-            program, floors = [], []
+        with open(os.path.join(minimal, "index.html"), "w") as out:
+            out.write(MINIMAL_PAGE)
+        with Site(site) as web, Site(floor) as bare, Site(minimal) as least, \
+                Browser() as browser:
+            # Load by load in turn, so that a change in the machine's load falls on all.
+            program, floors, minimals = [], [], []
             for _ in range(LOADS):
                 program.append(load(browser, web.url))
                 floors.append(load(browser, bare.url))
+                minimals.append(load(browser, least.url))
+            # The first key asks for full screen: one move there and back before the timed ones.
+            arrows = [keyboard.named("ArrowRight" if i % 2 == 0 else "ArrowLeft")
+                      for i in range(KEYS)]
+            colours = [keyboard.char("r" if i % 2 == 0 else "w") for i in range(KEYS)]
+            moves, frames, puts = [], [], []
+            for _ in range(ROUNDS):
+                warm = [keyboard.named("ArrowRight"), keyboard.named("ArrowLeft")]
+                times = keytimes(browser, web.url, warm + arrows + colours)[len(warm):]
+                moves += times[:KEYS]
+                frames += times[KEYS:]
+                puts += keytimes(browser, least.url, warm + arrows)[len(warm):]
     finally:
         shutil.rmtree(floor, ignore_errors=True)
+        shutil.rmtree(minimal, ignore_errors=True)
     print("web first frame: %d ms" % round(statistics.median(program)))
     print("  the page's load to its first frame, headless Chromium: %s" % describe(program))
     print("  the floor, the same files fetched and compiled, one picture put: %s"
           % describe(floors))
-
+    print("  the minimal page, one picture put by a script in the page: %s" % describe(minimals))
+    print("ratio web-first-frame/minimal-page: %.3f"
+          % (statistics.median(program) / statistics.median(minimals)))
+    print("web key to canvas (headless Chromium, %d rounds of %d keys each): move %s; colour "
+          "key %s; the minimal page's whole picture %s"
+          % (ROUNDS, KEYS, describe(moves, "keys"), describe(frames, "keys"),
+             describe(puts, "keys")))
+    print("ratio web-move-to-canvas/minimal-page: %.3f"
+          % (statistics.median(moves) / statistics.median(puts)))
+    print("ratio web-frame-to-canvas/minimal-page: %.3f"
+          % (statistics.median(frames) / statistics.median(puts)))
 
 if __name__ == "__main__":
     main()

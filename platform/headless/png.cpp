@@ -1,74 +1,98 @@
 #include "platform/headless/png.h"
 
-#include <png.h>
+#include <zlib.h>
 
 #include <array>
-#include <csetjmp>
 #include <cstdio>
+#include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "platform/headless/files.h"
+#include "platform/headless/pngdeflate.h"
 #include "platform/vga/screen.h"
 
 namespace headless {
 
 namespace {
 
-// libpng reports errors by calling this, which must not return: back to the setjmp in
-// encode, without a word on standard error (the caller reports the failure).
-[[noreturn]] void onerror(png_structp png, png_const_charp) {
-  png_longjmp(png, 1);
+void bigendian(std::vector<std::uint8_t>& out, std::uint32_t value) {
+  for (int shift = 24; shift >= 0; shift -= 8)
+    out.push_back(static_cast<std::uint8_t>(value >> shift));
 }
-void onwarning(png_structp, png_const_charp) {}
 
-// Only plain data lives in this frame, so that a longjmp back to it from inside libpng
-// leaves nothing half-made: the palette and the row buffer come from the caller.
-bool encode(std::FILE* file, int width, int height, const std::uint8_t* pixels,
-            const png_color* colours, png_byte* row) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, onerror, onwarning);
-  if (png == nullptr) return false;
-  png_infop info = png_create_info_struct(png);
-  if (info == nullptr) {
-    png_destroy_write_struct(&png, nullptr);
-    return false;
+// A chunk: its length, type and data, then the CRC-32 of type and data.
+void chunk(std::vector<std::uint8_t>& out, std::string_view type, const std::uint8_t* data,
+           std::size_t size) {
+  bigendian(out, static_cast<std::uint32_t>(size));
+  const std::size_t start = out.size();
+  out.insert(out.end(), type.begin(), type.end());
+  if (size > 0) out.insert(out.end(), data, data + size);
+  bigendian(out, static_cast<std::uint32_t>(
+                     crc32(0, out.data() + start, static_cast<uInt>(out.size() - start))));
+}
+
+// Two pixels a byte, the left one in the high nibble, eight pixels at a time: in a word of
+// eight colour numbers (the first in the lowest byte), each even byte takes its right
+// neighbour into its low nibble, and the even bytes are then gathered into four. Colour
+// numbers are 0-15: the low nibble is all a pixel holds.
+void packrow(const std::uint8_t* in, std::size_t width, std::uint8_t* out) {
+  std::size_t x = 0;
+  for (; x + 8 <= width; x += 8, out += 4) {
+    std::uint64_t w;
+    std::memcpy(&w, in + x, 8);
+    w &= 0x0F0F0F0F0F0F0F0Fu;
+    w = ((w << 4) | (w >> 8)) & 0x00FF00FF00FF00FFu;
+    w = (w | (w >> 8)) & 0x0000FFFF0000FFFFu;
+    w = w | (w >> 16);
+    const auto four = static_cast<std::uint32_t>(w);
+    std::memcpy(out, &four, 4);
   }
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    return false;
+  for (; x + 1 < width; x += 2)
+    *out++ = static_cast<std::uint8_t>((in[x] & 15) << 4 | (in[x + 1] & 15));
+  if (x < width) *out = static_cast<std::uint8_t>((in[x] & 15) << 4);
+}
+
+// The scanlines: each row a filter byte (0, none: the rows go to the compressor as they
+// are, whose matches with the rows above do what filtering would), then its packed pixels.
+std::vector<std::uint8_t> scanlines(int width, int height, const std::uint8_t* pixels) {
+  const auto w = static_cast<std::size_t>(width);
+  const std::size_t row = (w + 1) / 2 + 1;
+  std::vector<std::uint8_t> lines(row * static_cast<std::size_t>(height));
+  for (std::size_t y = 0; y < static_cast<std::size_t>(height); ++y) {
+    lines[y * row] = 0;
+    packrow(pixels + y * w, w, &lines[y * row + 1]);
   }
-  png_init_io(png, file);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 4,
-               PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
-  png_set_PLTE(png, info, colours, static_cast<int>(vga::palette.size()));
-  png_write_info(png, info);
-  const int bytes = (width + 1) / 2;  // two pixels a byte, the left one in the high nibble
-  for (int y = 0; y < height; ++y) {
-    const std::uint8_t* line = pixels + static_cast<std::size_t>(y) * width;
-    for (int i = 0; i < bytes; ++i) {
-      // Colour numbers are 0-15: the low nibble is all a pixel holds.
-      int left = line[2 * i] & 15;
-      int right = 2 * i + 1 < width ? line[2 * i + 1] & 15 : 0;
-      row[i] = static_cast<png_byte>(left << 4 | right);
-    }
-    png_write_row(png, row);
-  }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return true;
+  return lines;
 }
 
 }  // namespace
 
-void fillpng(NewFile& file, int width, int height, const std::uint8_t* pixels) {
-  std::array<png_color, vga::palette.size()> colours;
-  for (std::size_t i = 0; i < colours.size(); ++i) {
-    colours[i] = png_color{vga::palette[i].r, vga::palette[i].g, vga::palette[i].b};
+std::vector<std::uint8_t> encodepng(int width, int height, const std::uint8_t* pixels) {
+  std::vector<std::uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  std::vector<std::uint8_t> header;
+  bigendian(header, static_cast<std::uint32_t>(width));
+  bigendian(header, static_cast<std::uint32_t>(height));
+  header.insert(header.end(), {4, 3, 0, 0, 0});  // bit depth 4, palette; deflate; no interlace
+  chunk(out, "IHDR", header.data(), header.size());
+  std::array<std::uint8_t, 3 * vga::palette.size()> colours;
+  for (std::size_t i = 0; i < vga::palette.size(); ++i) {
+    colours[3 * i] = vga::palette[i].r;
+    colours[3 * i + 1] = vga::palette[i].g;
+    colours[3 * i + 2] = vga::palette[i].b;
   }
-  std::vector<png_byte> row((static_cast<std::size_t>(width) + 1) / 2);
-  fill(file, [&](std::FILE* stream) {
-    return encode(stream, width, height, pixels, colours.data(), row.data());
-  });
+  chunk(out, "PLTE", colours.data(), colours.size());
+  const std::vector<std::uint8_t> lines = scanlines(width, height, pixels);
+  const std::vector<std::uint8_t> data =
+      zlibstream(lines.data(), lines.size(), lines.size() / static_cast<std::size_t>(height));
+  chunk(out, "IDAT", data.data(), data.size());
+  chunk(out, "IEND", nullptr, 0);
+  return out;
+}
+
+void fillpng(NewFile& file, int width, int height, const std::uint8_t* pixels) {
+  const std::vector<std::uint8_t> bytes = encodepng(width, height, pixels);
+  fill(file, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 void writepng(const std::filesystem::path& path, int width, int height,

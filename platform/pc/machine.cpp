@@ -1,6 +1,9 @@
 #include "platform/pc/machine.h"
 
 #include <cstdio>
+#include <memory>
+#include <new>
+#include <optional>
 #include <stdexcept>
 
 #include "platform/pc/run.h"
@@ -19,16 +22,47 @@ Machine& current() {
 
 std::string Machine::buffername(const void* block) const {
   if (block == nullptr) return "null";
-  for (std::size_t i = 0; i < heap.size(); ++i) {
-    if (heap[i].get() == block) return "buf" + std::to_string(i + 1);
+  for (std::size_t i = 0; i < blocks.size(); ++i) {
+    if (blocks[i] == block) return "buf" + std::to_string(i + 1);
   }
   char address[32];
   std::snprintf(address, sizeof address, "%p", block);
   return address;
 }
 
+// The machine in the run's memory when it has room (it always has, where there is one), else
+// in ordinary memory; destroyed before the memory goes.
+class Placed {
+ public:
+  Placed(Memory& memory, Backend& backend, Probe* probe) {
+    if (void* place = memory.take(sizeof(Machine))) {
+      machine_ = new (place) Machine(backend, probe);
+    } else {
+      owned_ = std::make_unique<Machine>(backend, probe);
+      machine_ = owned_.get();
+    }
+    machine_->memory = &memory;
+  }
+  ~Placed() {
+    if (!owned_) machine_->~Machine();
+  }
+  Placed(const Placed&) = delete;
+  Placed& operator=(const Placed&) = delete;
+  Machine* get() const { return machine_; }
+
+ private:
+  Machine* machine_ = nullptr;
+  std::unique_ptr<Machine> owned_;
+};
+
 Outcome run(Backend& backend, void (*entry)(), Probe* probe) {
-  auto machine = std::make_unique<Machine>(backend, probe);
+  // The process's block, unless a run is under way already (a run started from inside
+  // another): that one keeps its block, this one gets its own.
+  static Memory shared;
+  std::optional<Memory> own;
+  Memory& memory = active == nullptr ? shared : own.emplace();
+  memory.clear();
+  Placed machine(memory, backend, probe);
   active = machine.get();
   Outcome outcome;
   try {

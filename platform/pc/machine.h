@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/pc/backend.h"
+#include "platform/pc/memory.h"
 #include "platform/pc/probe.h"
 #include "platform/vga/raster.h"
 #include "platform/vga/screen.h"
@@ -30,7 +31,11 @@ struct Machine {
   int failcode = 0;         // the code of the last failed entry into graphics
   std::string failreason;   // and the back-end's reason for it
   std::string failmessage;  // what grapherrormsg returns for that code
-  std::vector<std::unique_ptr<unsigned char[]>> heap;  // bufN is heap[N - 1]
+  // The program's heap blocks in the order it got them (bufN is blocks[N - 1]): from the
+  // run's memory while it has room, else from ordinary memory, which `heap` owns.
+  Memory* memory = nullptr;
+  std::vector<void*> blocks;
+  std::vector<std::unique_ptr<unsigned char[]>> heap;
 
   // What a back-end shows: the screen complete, with no vertical line still held back.
   Display display() const {

@@ -41,12 +41,16 @@ void* malloc(std::size_t size) {
   if (s.probe == nullptr || !s.probe->allocationfails(size)) {
     // Zeroed, so that a run never depends on what memory held before; a size the host
     // cannot give is a null pointer, as malloc promises, not an exception.
-    std::unique_ptr<unsigned char[]> fresh(
-        new (std::nothrow) unsigned char[size == 0 ? 1 : size]());
-    if (fresh) {
-      s.heap.push_back(std::move(fresh));
-      block = s.heap.back().get();
+    const std::size_t bytes = size == 0 ? 1 : size;
+    block = s.memory != nullptr ? s.memory->take(bytes) : nullptr;
+    if (block == nullptr) {
+      std::unique_ptr<unsigned char[]> fresh(new (std::nothrow) unsigned char[bytes]());
+      if (fresh) {
+        block = fresh.get();
+        s.heap.push_back(std::move(fresh));
+      }
     }
+    if (block != nullptr) s.blocks.push_back(block);
   }
   s.traceop([&] { return "malloc " + std::to_string(size) + " -> " + s.buffername(block); });
   return block;

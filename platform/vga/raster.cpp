@@ -29,6 +29,10 @@ constexpr int emptyfill = 0;   // EMPTY_FILL: bars in the background colour
 constexpr int64_t maximage = 0xFFFF;
 constexpr int imageheader = 4;
 
+// For the small steps every primitive takes, which the compiler would otherwise leave as
+// calls: over a thousand straight lines go through them in each frame of the finest grid.
+#define RASTER_INLINE inline __attribute__((always_inline))
+
 // A rectangle of pixels with both corners included; empty when it has no pixels.
 struct Box {
   int64_t left, top, right, bottom;
@@ -36,7 +40,7 @@ struct Box {
   bool operator==(const Box&) const = default;
 };
 
-Box intersect(const Box& a, const Box& b) {
+RASTER_INLINE Box intersect(const Box& a, const Box& b) {
   return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
           std::min(a.bottom, b.bottom)};
 }
@@ -177,14 +181,17 @@ struct Canvas {
     for (; row < end; row += screenwidth) span(row, width);
   }
 
-  // One row of `width` pixels. Short ones, the sides of circles and swatches, are a few
-  // overlapping word stores rather than a call.
+  // One row of `width` pixels (at least 1), as a few overlapping word stores: the sides of
+  // circles and swatches are short, and the rows of the overlays' boxes too short for a
+  // string store to pay its start.
   void span(std::uint8_t* row, std::size_t width) const {
-    if (width > 32) {
-      std::memset(row, colour, width);
+    const std::uint64_t eight = 0x0101010101010101u * colour;
+    if (width > 32) {  // 16-byte stores, the last one overlapping: no call, no string start-up
+      const std::array<std::uint64_t, 2> sixteen = {eight, eight};
+      for (std::size_t x = 0; x + 16 < width; x += 16) std::memcpy(row + x, sixteen.data(), 16);
+      std::memcpy(row + width - 16, sixteen.data(), 16);
       return;
     }
-    const std::uint64_t eight = 0x0101010101010101u * colour;
     const auto four = static_cast<std::uint32_t>(eight);
     if (width >= 8) {
       for (std::size_t x = 0; x + 8 < width; x += 8) std::memcpy(row + x, &eight, 8);
@@ -202,7 +209,7 @@ struct Canvas {
   // A straight line's box, vertical or horizontal: held back with the lines before it when
   // it has their colour and, if the same kind is held, runs between the same two rows or
   // columns; else those are written first.
-  void straight(const Box& box, bool down) const {
+  RASTER_INLINE void straight(const Box& box, bool down) const {
     Box b = intersect(box, area);
     if (b.empty()) return;
     if (held == nullptr) {
@@ -235,7 +242,7 @@ struct Straight {
   bool down;
 };
 
-Straight straightline(bool thick, int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
+RASTER_INLINE Straight straightline(bool thick, int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
   Box b = normalised(x1, y1, x2, y2);
   const bool down = x1 == x2 && (y1 != y2 || !thick);
   if (thick && down) {
@@ -446,7 +453,8 @@ void ring(const Canvas& c, int64_t cx, int64_t cy, int64_t r) {
 // centre than r + 1).
 constexpr int64_t ringin64bits = int64_t{1} << 28;
 
-Canvas canvasfor(Screen& screen, const Pen& pen, int colour, Raster::Held* held = nullptr) {
+RASTER_INLINE Canvas canvasfor(Screen& screen, const Pen& pen, int colour,
+                               Raster::Held* held = nullptr) {
   const Viewport& v = pen.viewport;
   Box area = v.clip ? intersect(wholescreen, {v.left, v.top, v.right, v.bottom}) : wholescreen;
   return {screen, area, static_cast<std::uint8_t>(colour & 15), held};
@@ -456,7 +464,7 @@ struct Origin {
   int64_t x, y;
 };
 
-Origin originof(const Pen& pen) {
+RASTER_INLINE Origin originof(const Pen& pen) {
   return {pen.viewport.left, pen.viewport.top};
 }
 
@@ -476,7 +484,7 @@ void Raster::reset() {
   cleardevice();
 }
 
-void Raster::flush() const {
+void Raster::writeheld() const {
   write(screen_, held_);
 }
 
@@ -648,6 +656,40 @@ constexpr std::array<std::uint64_t, 256> spread = [] {
 
 }  // namespace
 
+namespace {
+
+// A whole cell, every row one 8-byte blend of the colour under the glyph's mask.
+void wholecell(std::uint8_t* at, const std::array<std::uint8_t, 8>& rows, std::uint64_t colour) {
+  for (std::size_t row = 0; row < 8; ++row, at += screenwidth) {
+    const std::uint64_t mask = spread[rows[row]];
+    std::uint64_t pixels;
+    std::memcpy(&pixels, at, sizeof pixels);
+    pixels = (pixels & ~mask) | (colour & mask);
+    std::memcpy(at, &pixels, sizeof pixels);
+  }
+}
+
+}  // namespace
+
+void Raster::glyphs(int x, int y, const std::array<std::uint8_t, 8>* const* cells,
+                    std::size_t count, int c) {
+  flush();
+  const Origin o = originof(pen);
+  const Canvas canvas = canvasfor(screen_, pen, c);
+  const std::uint64_t colour = 0x0101010101010101u * canvas.colour;
+  const int64_t top = o.y + y;
+  for (std::size_t i = 0; i < count; ++i) {
+    const int64_t left = o.x + x + 8 * static_cast<int64_t>(i);
+    const Box cell{left, top, left + 7, top + 7};
+    if (intersect(cell, canvas.area) == cell) {
+      wholecell(&screen_.pixels[static_cast<std::size_t>(top * screenwidth + left)], *cells[i],
+                colour);
+    } else {
+      glyph(x + 8 * static_cast<int>(i), y, *cells[i], c);
+    }
+  }
+}
+
 // Clipped once for the whole cell; each row inside is then one 8-byte blend, its clipped
 // columns taken out of the mask.
 void Raster::glyph(int x, int y, const std::array<std::uint8_t, 8>& rows, int c) {
@@ -657,22 +699,15 @@ void Raster::glyph(int x, int y, const std::array<std::uint8_t, 8>& rows, int c)
   const int64_t left = o.x + x, top = o.y + y;
   const Box shown = intersect({left, top, left + 7, top + 7}, canvas.area);
   if (shown.empty()) return;
+  const std::uint64_t colour = 0x0101010101010101u * canvas.colour;
+  if (shown == Box{left, top, left + 7, top + 7}) {  // the whole cell: a word a row
+    wholecell(&screen_.pixels[static_cast<std::size_t>(top * screenwidth + left)], rows, colour);
+    return;
+  }
   std::array<std::uint8_t, 8> inside{};
   for (int64_t column = shown.left; column <= shown.right; ++column)
     inside[static_cast<std::size_t>(column - left)] = 0xFF;
   const std::uint64_t keep = bitcast<std::uint64_t>(inside);
-  const std::uint64_t colour = 0x0101010101010101u * canvas.colour;
-  if (shown == Box{left, top, left + 7, top + 7}) {  // the whole cell: a word a row
-    std::uint8_t* at = &screen_.pixels[static_cast<std::size_t>(top * screenwidth + left)];
-    for (std::size_t row = 0; row < 8; ++row, at += screenwidth) {
-      const std::uint64_t mask = spread[rows[row]];
-      std::uint64_t pixels;
-      std::memcpy(&pixels, at, sizeof pixels);
-      pixels = (pixels & ~mask) | (colour & mask);
-      std::memcpy(at, &pixels, sizeof pixels);
-    }
-    return;
-  }
   for (int64_t row = shown.top; row <= shown.bottom; ++row) {
     const std::uint64_t mask = spread[rows[static_cast<std::size_t>(row - top)]] & keep;
     if (mask == 0) continue;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/vga/screen.h"
@@ -59,12 +60,18 @@ class Raster {
   // An 8 x 8 bitmap with its top-left corner at (x, y) in viewport coordinates: the set bits
   // of each row (the leftmost pixel in the top bit) in colour c, subject to clipping.
   void glyph(int x, int y, const std::array<std::uint8_t, 8>& rows, int c);
+  // `count` such bitmaps side by side, the first at (x, y), each as glyph() draws it: a line
+  // of text, set up once for all its cells.
+  void glyphs(int x, int y, const std::array<std::uint8_t, 8>* const* cells, std::size_t count,
+              int c);
 
   // Straight lines are held back while more of the same colour and extent follow, so that
   // a grid of them is written with each row of the screen once, not line by line; so is
   // clearing the whole screen, which a grid may cover. Every operation here writes them out
   // before it does anything else; whoever reads the screen directly calls this first.
-  void flush() const;
+  void flush() const {
+    if (held_.clearing || held_.any) writeheld();
+  }
 
   Screen& screen() {
     flush();
@@ -95,6 +102,8 @@ class Raster {
   };
 
  private:
+  void writeheld() const;
+
   Screen& screen_;
   mutable Held held_;
 };

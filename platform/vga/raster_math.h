@@ -9,13 +9,11 @@ namespace vga::rastermath {
 __extension__ using wide = __int128;
 __extension__ using unsignedwide = unsigned __int128;
 
-// The largest s with s * s <= n (0 for n <= 0), digit by digit in base 4: exact for every
-// n, with no floating point to round.
-inline std::int64_t floorsqrt(wide n) {
-  if (n <= 0) return 0;
-  auto rest = static_cast<unsignedwide>(n);
-  unsignedwide root = 0, bit = unsignedwide{1} << 126;
-  while (bit > rest) bit >>= 2;
+// The root digit by digit in base 4, from the highest digit that n has: in 64 bits when n
+// fits them, which is every circle a screen can show.
+template <class Unsigned>
+Unsigned digitroot(Unsigned rest, int top) {
+  Unsigned root = 0, bit = Unsigned{1} << (top & ~1);
   for (; bit != 0; bit >>= 2) {
     if (rest >= root + bit) {
       rest -= root + bit;
@@ -24,7 +22,20 @@ inline std::int64_t floorsqrt(wide n) {
       root >>= 1;
     }
   }
-  return static_cast<std::int64_t>(root);
+  return root;
+}
+
+// The largest s with s * s <= n (0 for n <= 0), exact for every n, with no floating point to
+// round.
+inline std::int64_t floorsqrt(wide n) {
+  if (n <= 0) return 0;
+  const auto rest = static_cast<unsignedwide>(n);
+  const auto high = static_cast<std::uint64_t>(rest >> 64);
+  if (high == 0) {
+    const auto low = static_cast<std::uint64_t>(rest);
+    return static_cast<std::int64_t>(digitroot(low, 63 - __builtin_clzll(low)));
+  }
+  return static_cast<std::int64_t>(digitroot(rest, 127 - __builtin_clzll(high)));
 }
 
 // The smallest s with s * s >= n (0 for n <= 0).

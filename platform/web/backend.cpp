@@ -45,17 +45,26 @@ void Backend::drain() {
   while (const std::optional<DomKey> key = page::takekey()) take(*key);
 }
 
+// Only what changed since the last picture is turned into the canvas's bytes and put on it:
+// after a move, the overlays' old and new places.
 void Backend::show(const pc::Display& display) {
-  if (display.graphics) {
-    torgba(display.screen->pixels.data(), display.screen->pixels.size(), rgba_.data());
-  } else {
+  const std::uint8_t* picture = display.screen->pixels.data();
+  if (!display.graphics) {
     // At time 0 the cursor is on: a steady cursor shows that phase.
     vga::rendertext(*display.text, page::steadycursor() ? 0 : page::millis(), text_);
     constexpr int band = (vga::screenheight - vga::textpixelheight) / 2;
     std::copy(text_.begin(), text_.end(), textframe_.begin() + band * vga::screenwidth);
-    torgba(textframe_.data(), textframe_.size(), rgba_.data());
+    picture = textframe_.data();
   }
-  page::present(rgba_.data());
+  const std::vector<vga::Area> areas = changes_.since(picture, vga::screenwidth, vga::screenheight);
+  for (const vga::Area& a : areas) {
+    for (int y = a.y; y < a.y + a.height; ++y) {
+      const std::size_t at =
+          static_cast<std::size_t>(y) * vga::screenwidth + static_cast<std::size_t>(a.x);
+      torgba(picture + at, static_cast<std::size_t>(a.width), rgba_.data() + 4 * at);
+    }
+  }
+  page::present(rgba_.data(), areas);
 }
 
 void Backend::tell(const pc::Display& display) {

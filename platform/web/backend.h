@@ -10,6 +10,7 @@
 #include <deque>
 
 #include "platform/pc/backend.h"
+#include "platform/vga/changes.h"
 #include "platform/vga/screen.h"
 #include "platform/vga/textpicture.h"
 #include "platform/web/page.h"
@@ -36,6 +37,7 @@ class Backend final : public pc::Backend {
   // The canvas's bytes. The text mode's 640 x 400 sits in the middle of a 640 x 480 frame,
   // black above and below (colour 0), so that it keeps the pattern's scale and place.
   std::array<std::uint8_t, vga::screenwidth * vga::screenheight * 4> rgba_{};
+  vga::Changes changes_;  // what the canvas shows, to tell what a new picture changes
   vga::TextPicture text_{};
   std::array<std::uint8_t, vga::screenwidth * vga::screenheight> textframe_{};
 };

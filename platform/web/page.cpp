@@ -18,8 +18,11 @@ EM_JS(int, brellixpage_take, (char* code, int codesize, char* key, int keysize),
   return event.flags;
 });
 EM_ASYNC_JS(int, brellixpage_wait, (int timeout), { return await Module.page.next(timeout); });
-EM_JS(void, brellixpage_present, (const std::uint8_t* rgba, int size),
-      { Module.page.present(new Uint8ClampedArray(HEAPU8.buffer, rgba, size)); });
+EM_JS(void, brellixpage_present, (const std::uint8_t* rgba, int size, const int* areas, int count),
+      {
+        Module.page.present(new Uint8ClampedArray(HEAPU8.buffer, rgba, size),
+                            HEAP32.subarray(areas >> 2, (areas >> 2) + 4 * count));
+      });
 EM_JS(void, brellixpage_output, (const char* text, int length),
       { Module.page.output(UTF8ToString(text, length)); });
 EM_JS(void, brellixpage_tookkey, (), { Module.page.tookkey(); });
@@ -54,8 +57,13 @@ std::optional<DomKey> fromflags(int flags, const Fields& fields) {
 
 }  // namespace
 
-void present(const std::uint8_t* rgba) {
-  brellixpage_present(rgba, vga::screenwidth * vga::screenheight * 4);
+void present(const std::uint8_t* rgba, const std::vector<vga::Area>& areas) {
+  // x, y, width and height of each, as the page's script reads them.
+  std::vector<int> corners;
+  corners.reserve(4 * areas.size());
+  for (const vga::Area& a : areas) corners.insert(corners.end(), {a.x, a.y, a.width, a.height});
+  brellixpage_present(rgba, vga::screenwidth * vga::screenheight * 4, corners.data(),
+                      static_cast<int>(areas.size()));
 }
 
 std::optional<DomKey> takekey() {

@@ -6,6 +6,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "platform/vga/scaler.h"
 
 namespace web {
 
@@ -20,8 +23,8 @@ struct DomKey {
 
 namespace page {
 
-// Puts a 640 x 480 picture of RGBA bytes on the canvas.
-void present(const std::uint8_t* rgba);
+// Puts these rectangles of a 640 x 480 picture of RGBA bytes on the canvas.
+void present(const std::uint8_t* rgba, const std::vector<vga::Area>& areas);
 // A key the page already holds, without waiting.
 std::optional<DomKey> takekey();
 // Waits for the next key, at most `timeoutmillis` when that is not negative; nothing when

@@ -265,11 +265,14 @@ var Module = (function () {
   });
 
   // The program's WebAssembly, fetched and compiled here so that every way it can fail
-  // reaches the page's word: no network, no such file, a browser without WebAssembly.
-  function instantiate(imports, receive) {
+  // reaches the page's word: no network, no such file, a browser without WebAssembly. It
+  // starts as soon as this script runs, while the program's script is still on its way, and
+  // compiles as it arrives; the result is kept as a value, so a failure waits for the
+  // program's script to ask instead of going unseen.
+  function compile() {
     const url = program + '.wasm';
     let kind = 'unreachable';
-    Promise.resolve().then(() => {
+    return Promise.resolve().then(() => {
       if (typeof WebAssembly !== 'object') {
         kind = 'broken';
         throw new Error('no WebAssembly');
@@ -283,10 +286,21 @@ var Module = (function () {
       kind = 'broken';
       const copy = response.clone();
       // A server that does not say application/wasm makes streaming refuse: then whole.
-      return WebAssembly.instantiateStreaming(response, imports).catch(() =>
-        copy.arrayBuffer().then((bytes) => WebAssembly.instantiate(bytes, imports)));
-    }).then((result) => receive(result.instance, result.module),
-        (error) => failed(kind, error));
+      return WebAssembly.compileStreaming(response).catch(() =>
+        copy.arrayBuffer().then((bytes) => WebAssembly.compile(bytes)));
+    }).then((module) => ({ module }), (error) => ({ kind, error }));
+  }
+  const compiled = program ? compile() : null;
+
+  function instantiate(imports, receive) {
+    compiled.then((result) => {
+      if (!result.module) {
+        failed(result.kind, result.error);
+        return;
+      }
+      WebAssembly.instantiate(result.module, imports).then(
+          (instance) => receive(instance, result.module), (error) => failed('broken', error));
+    });
     return {};
   }
 
@@ -334,8 +348,13 @@ var Module = (function () {
           if (timeout >= 0) timer = setTimeout(() => { timer = 0; wake(0); }, timeout);
         });
       },
-      present(rgba) {
-        context.putImageData(new ImageData(rgba, width, height), 0, 0);
+      // The picture's changed rectangles, as x, y, width, height in turn: putImageData's
+      // dirty rectangle copies only those.
+      present(rgba, areas) {
+        const picture = new ImageData(rgba, width, height);
+        for (let i = 0; i + 3 < areas.length; i += 4) {
+          context.putImageData(picture, 0, 0, areas[i], areas[i + 1], areas[i + 2], areas[i + 3]);
+        }
         status.presented += 1;
         if (status.firstframe === null) {
           status.firstframe = performance.now();

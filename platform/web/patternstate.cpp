@@ -1,6 +1,7 @@
 #include "platform/web/patternstate.h"
 
 #include <array>
+#include <cstring>
 #include <optional>
 
 namespace web {
@@ -49,11 +50,18 @@ PatternState readpattern(const vga::Screen& screen) {
   state.colour = colour;
   // Each clean row votes for its spacing; a row on a horizontal line, all of the grid's
   // colour, is the answer only when no row says more.
+  // A row the same as the one above votes as it did: most rows are, and reading a row
+  // costs more than the key's whole picture in the browser.
   std::array<int, width> votes{};
+  std::optional<int> spacing;
   for (int y = 1; y < vga::screenheight - 1; ++y) {
-    Row row;
-    for (int x = 0; x < width; ++x) row[x] = screen.at(x, y) == colour;
-    if (const std::optional<int> spacing = rowspacing(row)) ++votes[*spacing];
+    const std::uint8_t* pixels = &screen.pixels[static_cast<std::size_t>(y) * width];
+    if (y == 1 || std::memcmp(pixels, pixels - width, width) != 0) {
+      Row row;
+      for (int x = 0; x < width; ++x) row[x] = pixels[x] == colour;
+      spacing = rowspacing(row);
+    }
+    if (spacing) ++votes[*spacing];
   }
   int most = 0;
   for (int spacing = 2; spacing < width; ++spacing) {

@@ -1,0 +1,175 @@
+// Writing a screen as brellix-replay does (encoded, written under a temporary name and
+// renamed into place), for the screen at the start (grid step 10) and the worst one (step 1,
+// thick lines): each timed beside the frame that draws it; the encoding alone beside libpng
+// at its defaults, which wrote replay's files before (zlib level 6, no filter for palette
+// images), and at level 1, its fastest that keeps the size near; and the file alone (the
+// same bytes written the same way). The bytes counters are the files' sizes.
+#include "bench/png_bench.h"
+
+#include <benchmark/benchmark.h>
+#include <png.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "draw/drawoverlays.h"
+#include "draw/pattern.h"
+#include "platform/headless/files.h"
+#include "platform/headless/png.h"
+#include "platform/pc/machine.h"
+#include "platform/vga/screen.h"
+
+namespace {
+
+constexpr int grey = 7;
+
+// A directory of its own for the files, removed at the end.
+const std::filesystem::path& directory() {
+  static const std::filesystem::path made = [] {
+    std::string name = (std::filesystem::temp_directory_path() / "brellix-bench-XXXXXX").string();
+    if (mkdtemp(name.data()) == nullptr) std::abort();
+    std::atexit([] { std::filesystem::remove_all(directory()); });
+    return std::filesystem::path(name);
+  }();
+  return made;
+}
+
+// The screen of a frame at this step, as the program drew it.
+std::vector<std::uint8_t> screenof(int step) {
+  drawpattern(grey, step);
+  drawoverlays(grey, false);
+  const vga::Screen& screen = pc::current().raster.screen();
+  return {screen.pixels.begin(), screen.pixels.end()};
+}
+
+// libpng as replay used it, at a compression level of choice (-1: its default).
+std::vector<std::uint8_t> libpng(const std::vector<std::uint8_t>& pixels, int level) {
+  std::vector<std::uint8_t> out;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) std::abort();
+  png_set_write_fn(
+      png, &out,
+      [](png_structp p, png_bytep data, png_size_t size) {
+        auto* bytes = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(p));
+        bytes->insert(bytes->end(), data, data + size);
+      },
+      nullptr);
+  png_set_IHDR(png, info, vga::screenwidth, vga::screenheight, 4, PNG_COLOR_TYPE_PALETTE,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_color colours[16];
+  for (int i = 0; i < 16; ++i)
+    colours[i] = {vga::palette[i].r, vga::palette[i].g, vga::palette[i].b};
+  png_set_PLTE(png, info, colours, 16);
+  if (level >= 0) png_set_compression_level(png, level);
+  png_write_info(png, info);
+  std::vector<png_byte> row(vga::screenwidth / 2);
+  for (int y = 0; y < vga::screenheight; ++y) {
+    const std::uint8_t* line = &pixels[static_cast<std::size_t>(y) * vga::screenwidth];
+    for (int i = 0; i < vga::screenwidth / 2; ++i)
+      row[static_cast<std::size_t>(i)] = static_cast<png_byte>(line[2 * i] << 4 | line[2 * i + 1]);
+    png_write_row(png, row.data());
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return out;
+}
+
+void BM_WritePng(benchmark::State& state, int step) {
+  const std::vector<std::uint8_t> pixels = screenof(step);
+  const std::filesystem::path file = directory() / ("step" + std::to_string(step) + ".png");
+  for (auto _ : state) headless::writepng(file, vga::screenwidth, vga::screenheight, pixels.data());
+  state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(file));
+}
+
+// The encoding alone, into memory.
+void BM_EncodePng(benchmark::State& state, int step) {
+  const std::vector<std::uint8_t> pixels = screenof(step);
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const std::vector<std::uint8_t> out =
+        headless::encodepng(vga::screenwidth, vga::screenheight, pixels.data());
+    bytes = out.size();
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+
+// The file alone: the same bytes, ready made, written the same way (a temporary name, then
+// renamed into place), which no encoder can save.
+void BM_FileOnly(benchmark::State& state, int step) {
+  const std::vector<std::uint8_t> png =
+      headless::encodepng(vga::screenwidth, vga::screenheight, screenof(step).data());
+  const std::filesystem::path file = directory() / ("bytes" + std::to_string(step) + ".png");
+  const std::string_view bytes(reinterpret_cast<const char*>(png.data()), png.size());
+  for (auto _ : state) headless::writefile(file, bytes);
+}
+
+void BM_Libpng(benchmark::State& state, int step, int level) {
+  const std::vector<std::uint8_t> pixels = screenof(step);
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const std::vector<std::uint8_t> out = libpng(pixels, level);
+    bytes = out.size();
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+
+}  // namespace
+
+BENCHMARK_CAPTURE(BM_WritePng, step1, 1)->Name("png/write/step1")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_WritePng, step10, 10)->Name("png/write/step10")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_EncodePng, step1, 1)->Name("png/encode/step1")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_EncodePng, step10, 10)
+    ->Name("png/encode/step10")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_FileOnly, step1, 1)
+    ->Name("png/file-only/step1")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Libpng, step1, 1, -1)
+    ->Name("png/libpng-default/step1")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Libpng, step10, 10, -1)
+    ->Name("png/libpng-default/step10")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Libpng, step1l1, 1, 1)
+    ->Name("png/libpng-level1/step1")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Libpng, step10l1, 10, 1)
+    ->Name("png/libpng-level1/step10")
+    ->Unit(benchmark::kMicrosecond);
+
+namespace bench {
+
+namespace {
+
+void ratio(const char* name, std::optional<double> part, std::optional<double> whole) {
+  if (part && whole && *whole > 0) std::printf("ratio %s: %.3f\n", name, *part / *whole);
+}
+
+}  // namespace
+
+void printpngratios(const Medians& medians) {
+  ratio("png-write/frame step 1", medians.seconds("png/write/step1"),
+        medians.seconds("frame/step1/thick"));
+  ratio("png-write/frame step 10", medians.seconds("png/write/step10"),
+        medians.seconds("frame/step10/thick"));
+  ratio("png-encode/frame step 1", medians.seconds("png/encode/step1"),
+        medians.seconds("frame/step1/thick"));
+  ratio("png-encode/frame step 10", medians.seconds("png/encode/step10"),
+        medians.seconds("frame/step10/thick"));
+  ratio("png-encode/libpng-default step 1", medians.seconds("png/encode/step1"),
+        medians.seconds("png/libpng-default/step1"));
+  ratio("png-encode/libpng-default step 10", medians.seconds("png/encode/step10"),
+        medians.seconds("png/libpng-default/step10"));
+  ratio("png-file-only/frame step 1", medians.seconds("png/file-only/step1"),
+        medians.seconds("frame/step1/thick"));
+}
+
+}  // namespace bench

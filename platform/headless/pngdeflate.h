@@ -1,0 +1,21 @@
+// The compressed data of a PNG file: a zlib stream made for the pictures this program
+// writes. Their rows mostly repeat the row above (or the one above that), run in one colour,
+// or repeat a short shape along the row, so matches are looked for there first and then
+// by a small hash of the next bytes; the whole picture is one block whose Huffman codes are
+// fitted to its symbols.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace headless {
+
+// A zlib stream (RFC 1950 around RFC 1951) that inflates to the `size` bytes at `data`,
+// which are PNG scanlines of `row` bytes each, filter byte included.
+std::vector<std::uint8_t> zlibstream(const std::uint8_t* data, std::size_t size, std::size_t row);
+
+// The Adler-32 checksum that ends a zlib stream.
+std::uint32_t adler32(const std::uint8_t* data, std::size_t size);
+
+}  // namespace headless
