@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,12 @@ struct Case {
   Grid grid;
   int spacing;  // for a spaced grid
 };
+
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << "keys:";
+  if (c.keys.empty()) *os << " none";
+  for (const std::string& k : c.keys) *os << " " << k;
+}
 
 class ReadPattern : public testing::TestWithParam<Case> {};
 
