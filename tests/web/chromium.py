@@ -125,6 +125,11 @@ class Browser:
         return Page(self, target, session, width, height, scale, mobile)
 
 
+# What the browser answers a script asked while its document is being replaced.
+NAVIGATED = ("Inspected target navigated or closed", "Execution context was destroyed",
+             "Cannot find context with specified id")
+
+
 class Page:
     """One tab: its view's size and device scale, script, keys and screenshots."""
 
@@ -210,7 +215,14 @@ class Page:
         """Waits until the expression is true in the page; its value."""
         deadline = time.monotonic() + timeout
         while True:
-            value = self.evaluate(expression)
+            try:
+                value = self.evaluate(expression)
+            except ProtocolError as error:
+                # The document changed while the script was asked (a reload, the page
+                # moving on to another): it is asked again in the new one.
+                if not any(words in str(error) for words in NAVIGATED):
+                    raise
+                value = None
             if value:
                 return value
             if time.monotonic() > deadline:
