@@ -43,6 +43,7 @@ Window::~Window() {
 }
 
 void Window::close() {
+  x11_.reset();  // its picture of the window goes before the window
   if (text_) SDL_DestroyTexture(text_);
   if (graphics_) SDL_DestroyTexture(graphics_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -108,7 +109,8 @@ bool Window::open(const Settings& settings, std::string& reason) {
     std::fprintf(stderr, "brellix: the 640x480 mode cannot be set (%s)\n", SDL_GetError());
   }
   if (!settings.window) setfullscreen(true);
-  onsurface_ = software && Surface::suits(window_);
+  if (software) x11_ = X11Picture::open(window_);
+  onsurface_ = software && (x11_ != nullptr || Surface::suits(window_));
   if (!onsurface_ && !makerenderer(software)) {
     reason = SDL_GetError();
     close();
@@ -157,7 +159,16 @@ bool Window::maketextures() {
   return true;
 }
 
+void Window::invalidate() {
+  surface_.invalidate();
+  if (x11_) x11_->invalidate();
+}
+
 bool Window::outputsize(int& width, int& height) {
+  if (x11_) {
+    SDL_GetWindowSizeInPixels(window_, &width, &height);
+    return width > 0 && height > 0;
+  }
   if (onsurface_) return surface_.size(window_, width, height);
   return renderer_ != nullptr && SDL_GetRendererOutputSize(renderer_, &width, &height) == 0;
 }
@@ -187,7 +198,13 @@ void Window::present(const pc::Display& display, std::uint32_t millis) {
     height = vga::textpixelheight;
     p = centrein(screen, width, height);
   }
+  if (x11_ && X11Picture::exactat(p.scale)) {
+    x11_->show(picture, width, height, p, outputwidth, outputheight);
+    surface_.invalidate();
+    return;
+  }
   if (onsurface_) {
+    if (x11_) x11_->invalidate();
     surface_.show(window_, picture, width, height, p);
     return;
   }

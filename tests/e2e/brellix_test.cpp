@@ -63,8 +63,9 @@ const std::vector<Step> sequence{
     {{"key", "Escape"}, "Esc"},
 };
 
-// The same keys on a 640 x 480 display and on one that shows every pixel 2 x 2, where a
-// move sends only the rectangles that changed.
+// The same keys on a 640 x 480 display and on ones that show every pixel 2 x 2, 3 x 3 and
+// 5 x 5, where a move sends only the rectangles that changed and the X server scales them
+// (scales that are not powers of two are where its fixed-point factor could go astray).
 struct Size {
   const char* name;
   int width, height;  // the display
@@ -119,7 +120,9 @@ TEST_P(Shown, ReplaysFramesForTheSameKeys) {
 
 INSTANTIATE_TEST_SUITE_P(Brellix, Shown,
                          testing::Values(Size{"Scale1", 640, 480, 0, 0, 1},
-                                         Size{"Scale2", 1300, 1000, 10, 20, 2}),
+                                         Size{"Scale2", 1300, 1000, 10, 20, 2},
+                                         Size{"Scale3", 1940, 1460, 10, 10, 3},
+                                         Size{"Scale5", 3210, 2410, 5, 5, 5}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The CPU time and the wake-ups of all the process's threads so far.
