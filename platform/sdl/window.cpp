@@ -44,6 +44,7 @@ Window::~Window() {
 
 void Window::close() {
   x11_.reset();  // its picture of the window goes before the window
+  wayland_.reset();
   if (text_) SDL_DestroyTexture(text_);
   if (graphics_) SDL_DestroyTexture(graphics_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -83,6 +84,9 @@ bool Window::open(const Settings& settings, std::string& reason) {
   // OpenGL to load, on any X server, local or remote.
   const bool x11 = SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0;
   const bool software = x11 && SDL_GetHint(SDL_HINT_RENDER_DRIVER) == nullptr;
+  // On Wayland, likewise, into buffers of its own rather than through OpenGL.
+  const bool wayland = SDL_strcmp(SDL_GetCurrentVideoDriver(), "wayland") == 0 &&
+                       SDL_GetHint(SDL_HINT_RENDER_DRIVER) == nullptr;
   if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // Scaling stays nearest-pixel whatever the renderer would choose.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
@@ -110,7 +114,8 @@ bool Window::open(const Settings& settings, std::string& reason) {
   }
   if (!settings.window) setfullscreen(true);
   if (software) x11_ = X11Picture::open(window_);
-  onsurface_ = software && (x11_ != nullptr || Surface::suits(window_));
+  if (wayland) wayland_ = WaylandPicture::open(window_);
+  onsurface_ = (software && (x11_ != nullptr || Surface::suits(window_))) || wayland_ != nullptr;
   if (!onsurface_ && !makerenderer(software)) {
     reason = SDL_GetError();
     close();
@@ -162,10 +167,11 @@ bool Window::maketextures() {
 void Window::invalidate() {
   surface_.invalidate();
   if (x11_) x11_->invalidate();
+  if (wayland_) wayland_->invalidate();
 }
 
 bool Window::outputsize(int& width, int& height) {
-  if (x11_) {
+  if (x11_ || wayland_) {
     SDL_GetWindowSizeInPixels(window_, &width, &height);
     return width > 0 && height > 0;
   }
@@ -197,6 +203,13 @@ void Window::present(const pc::Display& display, std::uint32_t millis) {
     width = vga::textpixelwidth;
     height = vga::textpixelheight;
     p = centrein(screen, width, height);
+  }
+  if (wayland_) {
+    int points = 0, unused = 0;
+    SDL_GetWindowSize(window_, &points, &unused);
+    wayland_->show(picture, width, height, p, outputwidth, outputheight,
+                   points > 0 ? outputwidth / points : 1);
+    return;
   }
   if (x11_ && X11Picture::exactat(p.scale)) {
     x11_->show(picture, width, height, p, outputwidth, outputheight);

@@ -14,6 +14,7 @@
 #include "platform/pc/backend.h"
 #include "platform/sdl/settings.h"
 #include "platform/sdl/surface.h"
+#include "platform/sdl/waylandpicture.h"
 #include "platform/sdl/x11picture.h"
 #include "platform/vga/textpicture.h"
 
@@ -58,6 +59,7 @@ class Window {
   bool onsurface_ = false;
   Surface surface_;
   std::unique_ptr<X11Picture> x11_;
+  std::unique_ptr<WaylandPicture> wayland_;  // on Wayland, buffers of the back-end's own
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* graphics_ = nullptr;
   SDL_Texture* text_ = nullptr;
