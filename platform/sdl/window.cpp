@@ -79,7 +79,8 @@ bool Window::open(const Settings& settings, std::string& reason) {
   fullscreenkind_ = real ? SDL_WINDOW_FULLSCREEN : SDL_WINDOW_FULLSCREEN_DESKTOP;
   SDL_Rect bounds{0, 0, windowwidth, windowheight};
   SDL_GetDisplayBounds(display_, &bounds);
-  // On X11 the picture goes straight into the X server's image of the window, in its own
+  // On X11 the picture goes to the X server at its own size and the server scales it
+  // (XRender); where the server cannot, straight into its image of the window, in its own
   // pixel format (or through the software renderer where that format is not 32 bits): no
   // OpenGL to load, on any X server, local or remote.
   const bool x11 = SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0;

@@ -68,8 +68,9 @@ const std::vector<Step> sequence{
 // (scales that are not powers of two are where its fixed-point factor could go astray).
 struct Size {
   const char* name;
-  int width, height;  // the display
-  int x, y, scale;    // where the 640 x 480 screen lands
+  int width, height;         // the display
+  int x, y, scale;           // where the 640 x 480 screen lands
+  const char* options = "";  // for the X server: without what presenting prefers to use
 };
 
 void PrintTo(const Size& c, std::ostream* os) {
@@ -92,7 +93,7 @@ TEST_P(Shown, ReplaysFramesForTheSameKeys) {
                    size.scale);
   };
 
-  XServer x(size.width, size.height);
+  XServer x(size.width, size.height, 24, size.options);
   Running run(x, {{"BRELLIX_REPORT_PRESENT", "1"}});
   std::size_t frame = 0;
   expectscreen(x, shown(frame), "frame0000");
@@ -118,12 +119,14 @@ TEST_P(Shown, ReplaysFramesForTheSameKeys) {
       << err;
 }
 
-INSTANTIATE_TEST_SUITE_P(Brellix, Shown,
-                         testing::Values(Size{"Scale1", 640, 480, 0, 0, 1},
-                                         Size{"Scale2", 1300, 1000, 10, 20, 2},
-                                         Size{"Scale3", 1940, 1460, 10, 10, 3},
-                                         Size{"Scale5", 3210, 2410, 5, 5, 5}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Brellix, Shown,
+    testing::Values(Size{"Scale1", 640, 480, 0, 0, 1}, Size{"Scale2", 1300, 1000, 10, 20, 2},
+                    Size{"Scale3", 1940, 1460, 10, 10, 3}, Size{"Scale5", 3210, 2410, 5, 5, 5},
+                    // No scaling in the server: the window's own surface.
+                    Size{"Scale2WithoutRender", 1300, 1000, 10, 20, 2, "-extension RENDER"},
+                    Size{"Scale2WithoutSharedMemory", 1300, 1000, 10, 20, 2, "-extension MIT-SHM"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The CPU time and the wake-ups of all the process's threads so far.
 struct Activity {
