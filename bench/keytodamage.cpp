@@ -32,9 +32,10 @@ struct Seen {
   long long pixels = 0;
 };
 
-// Gathers the damage that arrives until none has come for `quiet` (or, when none comes at
-// all, for two seconds).
-Seen gather(Display* display, int damagebase, std::chrono::milliseconds quiet) {
+// Gathers the damage that arrives until none has come for `quiet`, or, when none comes at
+// all, for `none`.
+Seen gather(Display* display, int damagebase, std::chrono::milliseconds quiet,
+            std::chrono::milliseconds none) {
   Seen seen;
   const auto start = Clock::now();
   for (;;) {
@@ -49,7 +50,7 @@ Seen gather(Display* display, int damagebase, std::chrono::milliseconds quiet) {
     }
     const auto now = Clock::now();
     const auto from = seen.rectangles > 0 ? seen.last : start;
-    const auto wait = seen.rectangles > 0 ? quiet : std::chrono::milliseconds(2000);
+    const auto wait = seen.rectangles > 0 ? quiet : none;
     if (now - from >= wait) return seen;
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(from + wait - now);
     pollfd ready{ConnectionNumber(display), POLLIN, 0};
@@ -84,7 +85,7 @@ int main(int argc, char** argv) {
   // On the root window, damage reports the drawing into every window on the screen.
   XDamageCreate(display, DefaultRootWindow(display), XDamageReportRawRectangles);
   XSync(display, False);
-  gather(display, damagebase, quiet);  // whatever was still being drawn
+  gather(display, damagebase, quiet, quiet);  // whatever was still being drawn
 
   for (int i = first; i < argc; ++i) {
     const KeySym keysym = XStringToKeysym(argv[i]);
@@ -96,10 +97,10 @@ int main(int argc, char** argv) {
     const auto pressed = Clock::now();
     XTestFakeKeyEvent(display, keycode, True, CurrentTime);
     XFlush(display);
-    const Seen damage = gather(display, damagebase, quiet);
+    const Seen damage = gather(display, damagebase, quiet, std::chrono::milliseconds(2000));
     XTestFakeKeyEvent(display, keycode, False, CurrentTime);
     XFlush(display);
-    gather(display, damagebase, quiet);
+    gather(display, damagebase, quiet, quiet);  // a release is expected to draw nothing
     if (damage.rectangles == 0) {
       std::printf("%s none\n", argv[i]);
     } else {
