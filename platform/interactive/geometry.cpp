@@ -25,4 +25,18 @@ Placement centrein(const Placement& area, int picturewidth, int pictureheight) {
   return p;
 }
 
+vga::Area visible(const Placement& p, int width, int height, int outputwidth, int outputheight) {
+  const int left = std::max(0, -p.x / p.scale), top = std::max(0, -p.y / p.scale);
+  const int right = std::min(width, (outputwidth - p.x) / p.scale);
+  const int bottom = std::min(height, (outputheight - p.y) / p.scale);
+  return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
+}
+
+vga::Area intersect(const vga::Area& a, const vga::Area& b) {
+  const int left = std::max(a.x, b.x), top = std::max(a.y, b.y);
+  const int right = std::min(a.x + a.width, b.x + b.width);
+  const int bottom = std::min(a.y + a.height, b.y + b.height);
+  return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
+}
+
 }  // namespace interactive

@@ -2,6 +2,8 @@
 // pixels, the largest such square that lets the whole picture fit, the picture centred.
 #pragma once
 
+#include "platform/vga/scaler.h"
+
 namespace interactive {
 
 struct Placement {
@@ -15,5 +17,13 @@ Placement place(int outputwidth, int outputheight, int picturewidth, int picture
 
 // A smaller picture at the area's scale, centred in the area's place.
 Placement centrein(const Placement& area, int picturewidth, int pictureheight);
+
+// The part of a `width` x `height` picture placed at `p` whose pixels land inside an output
+// of `outputwidth` x `outputheight`: all of it at any scale above 1, where the whole
+// picture fits.
+vga::Area visible(const Placement& p, int width, int height, int outputwidth, int outputheight);
+
+// Where two rectangles overlap; empty (no width or no height) when they do not.
+vga::Area intersect(const vga::Area& a, const vga::Area& b);
 
 }  // namespace interactive

@@ -22,6 +22,10 @@ constexpr std::array<std::uint32_t, 16> argb = [] {
 
 }  // namespace
 
+const std::array<std::uint32_t, 16>& argbpalette() {
+  return argb;
+}
+
 void toargb(const std::uint8_t* colours, int width, int height, std::uint32_t* out,
             int pitchbytes) {
   static const vga::Scaler scaler(argb);

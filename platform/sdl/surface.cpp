@@ -22,23 +22,6 @@ std::array<std::uint32_t, 16> coloursin(const SDL_PixelFormat* format) {
   return colours;
 }
 
-// The part of the picture whose pixels land inside the surface, which cuts the picture only
-// at scale 1 (at any larger scale the whole picture fits).
-Area visible(const interactive::Placement& p, int width, int height, int surfacewidth,
-             int surfaceheight) {
-  const int left = std::max(0, -p.x / p.scale), top = std::max(0, -p.y / p.scale);
-  const int right = std::min(width, (surfacewidth - p.x) / p.scale);
-  const int bottom = std::min(height, (surfaceheight - p.y) / p.scale);
-  return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
-}
-
-Area intersect(const Area& a, const Area& b) {
-  const int left = std::max(a.x, b.x), top = std::max(a.y, b.y);
-  const int right = std::min(a.x + a.width, b.x + b.width);
-  const int bottom = std::min(a.y + a.height, b.y + b.height);
-  return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
-}
-
 // Black where the picture does not reach: the bands above, below, left and right of it.
 void clearborders(SDL_Surface* s, const interactive::Placement& p) {
   const Uint32 black = SDL_MapRGB(s->format, 0, 0, 0);
@@ -80,13 +63,13 @@ void Surface::show(SDL_Window* window, const std::uint8_t* picture, int width, i
   place_ = place;
   std::vector<Area> parts = changes_.since(picture, width, height);
   if (whole_) parts = {{0, 0, width, height}};
-  const Area shown = visible(place, width, height, s->w, s->h);
+  const Area shown = interactive::visible(place, width, height, s->w, s->h);
 
   if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return;
   if (whole_) clearborders(s, place);
   std::vector<SDL_Rect> sent;
   for (const Area& part : parts) {
-    const Area cut = intersect(part, shown);
+    const Area cut = interactive::intersect(part, shown);
     if (cut.width == 0 || cut.height == 0) continue;
     const int x = place.x + cut.x * place.scale, y = place.y + cut.y * place.scale;
     auto* out = static_cast<unsigned char*>(s->pixels) + y * s->pitch + x * 4;

@@ -53,6 +53,8 @@ Window::~Window() {
 }
 
 void Window::close() {
+  x11_.reset();  // its picture of the window goes before the window
+  wayland_.reset();
   if (text_) SDL_DestroyTexture(text_);
   if (graphics_) SDL_DestroyTexture(graphics_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -87,11 +89,15 @@ bool Window::open(const interactive::Settings& settings, std::string& reason) {
   fullscreenkind_ = real ? SDL_WINDOW_FULLSCREEN : SDL_WINDOW_FULLSCREEN_DESKTOP;
   SDL_Rect bounds{0, 0, windowwidth, windowheight};
   SDL_GetDisplayBounds(display_, &bounds);
-  // On X11 the picture goes straight into the X server's image of the window, in its own
+  // On X11 the picture goes to the X server at its own size and the server scales it
+  // (XRender); where the server cannot, straight into its image of the window, in its own
   // pixel format (or through the software renderer where that format is not 32 bits): no
   // OpenGL to load, on any X server, local or remote.
   const bool x11 = SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0;
   const bool software = x11 && SDL_GetHint(SDL_HINT_RENDER_DRIVER) == nullptr;
+  // On Wayland, likewise, into buffers of its own rather than through OpenGL.
+  const bool wayland = SDL_strcmp(SDL_GetCurrentVideoDriver(), "wayland") == 0 &&
+                       SDL_GetHint(SDL_HINT_RENDER_DRIVER) == nullptr;
   if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // Scaling stays nearest-pixel whatever the renderer would choose.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
@@ -118,7 +124,9 @@ bool Window::open(const interactive::Settings& settings, std::string& reason) {
     std::fprintf(stderr, "brellix: the 640x480 mode cannot be set (%s)\n", SDL_GetError());
   }
   if (!settings.window) setfullscreen(true);
-  onsurface_ = software && Surface::suits(window_);
+  if (software) x11_ = X11Picture::open(window_);
+  if (wayland) wayland_ = WaylandPicture::open(window_);
+  onsurface_ = (software && (x11_ != nullptr || Surface::suits(window_))) || wayland_ != nullptr;
   if (!onsurface_ && !makerenderer(software)) {
     reason = SDL_GetError();
     close();
@@ -167,7 +175,17 @@ bool Window::maketextures() {
   return true;
 }
 
+void Window::invalidate() {
+  surface_.invalidate();
+  if (x11_) x11_->invalidate();
+  if (wayland_) wayland_->invalidate();
+}
+
 bool Window::outputsize(int& width, int& height) {
+  if (x11_ || wayland_) {
+    SDL_GetWindowSizeInPixels(window_, &width, &height);
+    return width > 0 && height > 0;
+  }
   if (onsurface_) return surface_.size(window_, width, height);
   return renderer_ != nullptr && SDL_GetRendererOutputSize(renderer_, &width, &height) == 0;
 }
@@ -198,7 +216,20 @@ void Window::present(const pc::Display& display, std::uint32_t millis) {
     height = vga::textpixelheight;
     p = interactive::centrein(screen, width, height);
   }
+  if (wayland_) {
+    int points = 0, unused = 0;
+    SDL_GetWindowSize(window_, &points, &unused);
+    wayland_->show(picture, width, height, p, outputwidth, outputheight,
+                   points > 0 ? outputwidth / points : 1);
+    return;
+  }
+  if (x11_ && X11Picture::exactat(p.scale)) {
+    x11_->show(picture, width, height, p, outputwidth, outputheight);
+    surface_.invalidate();
+    return;
+  }
   if (onsurface_) {
+    if (x11_) x11_->invalidate();
     surface_.show(window_, picture, width, height, p);
     return;
   }

@@ -7,12 +7,15 @@
 #include <SDL_video.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/interactive/settings.h"
 #include "platform/pc/backend.h"
 #include "platform/sdl/surface.h"
+#include "platform/sdl/waylandpicture.h"
+#include "platform/sdl/x11picture.h"
 #include "platform/vga/textpicture.h"
 
 namespace sdl {
@@ -36,7 +39,7 @@ class Window {
   void present(const pc::Display& display, std::uint32_t millis);
   // The window's contents are lost (exposed, resized, full screen toggled): the next present
   // redraws all of it.
-  void invalidate() { surface_.invalidate(); }
+  void invalidate();
   // Between full screen and a 640 x 480 window.
   void togglefullscreen();
   void hide();
@@ -51,9 +54,12 @@ class Window {
   bool outputsize(int& width, int& height);
 
   SDL_Window* window_ = nullptr;
-  // Either the window's own surface (X11 without a renderer named), or a renderer.
+  // Either the window's own surface (X11 without a renderer named), or a renderer. On an X
+  // server that can scale, the picture goes through the server instead of the surface.
   bool onsurface_ = false;
   Surface surface_;
+  std::unique_ptr<X11Picture> x11_;
+  std::unique_ptr<WaylandPicture> wayland_;  // on Wayland, buffers of the back-end's own
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* graphics_ = nullptr;
   SDL_Texture* text_ = nullptr;

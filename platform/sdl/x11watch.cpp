@@ -20,13 +20,14 @@ Display* probe = nullptr;  // a connection of its own, to ask whether the window
 bool gone = false;
 bool probing = false, probefailed = false;
 std::function<void()> exitaction;
+int extensionerror = -1;  // an extension's error about something made on the window
 
 // Whether an error may be the window's being gone: a request on the window itself, or on
 // something SDL had derived from it (SDL asks about its parents, and after the window is
 // destroyed it names windows that never were).
 bool aboutwindow(const XErrorEvent* error) {
   return error->error_code == BadWindow || error->error_code == BadDrawable ||
-         error->error_code == BadMatch;
+         error->error_code == BadMatch || error->error_code == extensionerror;
 }
 
 bool windowexists() {
@@ -108,6 +109,10 @@ void beforex11exit(std::function<void()> action) {
   exitaction = std::move(action);
 }
 
+void countsasx11window(int errorcode) {
+  extensionerror = errorcode;
+}
+
 #else
 
 void catchx11errors() {}
@@ -118,6 +123,7 @@ bool x11windowgone(const SDL_Event*) {
   return false;
 }
 void beforex11exit(std::function<void()>) {}
+void countsasx11window(int) {}
 
 #endif
 

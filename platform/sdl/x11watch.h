@@ -22,6 +22,9 @@ int watchx11window(SDL_Window* window);
 // True once the watched window is gone: a failed request named it, or SDL's event `event`
 // (a window-system event) says it was destroyed.
 bool x11windowgone(const SDL_Event* event = nullptr);
+// An extension's error code that, like BadDrawable, may mean the watched window is gone (a
+// picture made on the window names it no more once the window is destroyed).
+void countsasx11window(int errorcode);
 // Run when an X error or a lost connection is about to end the process.
 void beforex11exit(std::function<void()> action);
 

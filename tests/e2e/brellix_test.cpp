@@ -64,12 +64,14 @@ const std::vector<Step> sequence{
     {{"key", "Escape"}, "Esc"},
 };
 
-// The same keys on a 640 x 480 display and on one that shows every pixel 2 x 2, where a
-// move sends only the rectangles that changed.
+// The same keys on a 640 x 480 display and on ones that show every pixel 2 x 2, 3 x 3 and
+// 5 x 5, where a move sends only the rectangles that changed and the X server scales them
+// (scales that are not powers of two are where its fixed-point factor could go astray).
 struct Size {
   const char* name;
-  int width, height;  // the display
-  int x, y, scale;    // where the 640 x 480 screen lands
+  int width, height;         // the display
+  int x, y, scale;           // where the 640 x 480 screen lands
+  const char* options = "";  // for the X server: without what presenting prefers to use
 };
 
 void PrintTo(const Size& c, std::ostream* os) {
@@ -92,7 +94,7 @@ TEST_P(Shown, ReplaysFramesForTheSameKeys) {
                    size.scale);
   };
 
-  XServer x(size.width, size.height);
+  XServer x(size.width, size.height, 24, size.options);
   Running run(x, {{"BRELLIX_REPORT_PRESENT", "1"}});
   std::size_t frame = 0;
   expectscreen(x, shown(frame), "frame0000");
@@ -118,10 +120,14 @@ TEST_P(Shown, ReplaysFramesForTheSameKeys) {
       << err;
 }
 
-INSTANTIATE_TEST_SUITE_P(Brellix, Shown,
-                         testing::Values(Size{"Scale1", 640, 480, 0, 0, 1},
-                                         Size{"Scale2", 1300, 1000, 10, 20, 2}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Brellix, Shown,
+    testing::Values(Size{"Scale1", 640, 480, 0, 0, 1}, Size{"Scale2", 1300, 1000, 10, 20, 2},
+                    Size{"Scale3", 1940, 1460, 10, 10, 3}, Size{"Scale5", 3210, 2410, 5, 5, 5},
+                    // No scaling in the server: the window's own surface.
+                    Size{"Scale2WithoutRender", 1300, 1000, 10, 20, 2, "-extension RENDER"},
+                    Size{"Scale2WithoutSharedMemory", 1300, 1000, 10, 20, 2, "-extension MIT-SHM"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The CPU time and the wake-ups of all the process's threads so far.
 struct Activity {

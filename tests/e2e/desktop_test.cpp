@@ -115,3 +115,35 @@ TEST(Wayland, FirstFrameCentredKeysArriveEscEnds) {
 
 }  // namespace
 }  // namespace e2e
+
+namespace e2e {
+namespace {
+
+// On Wayland, where the picture goes into buffers that take turns on the screen: after every
+// key the screen is the replay's, so that a buffer that was away while the legend box, the
+// colour bar, the colours, the text page and the grid changed gets all that before it shows.
+TEST(Wayland, EveryFrameOfAMixedRunIsTheReplays) {
+  const std::vector<std::pair<std::string, std::string>> keys = {
+      {"Right", "Right"}, {"KP2", "shift+Down"}, {"Left", "Left"},
+      {"r", "r"},         {"KP4", "shift+Left"}, {"T", "T"},
+      {"x", "x"},         {"Down", "Down"},      {"+", "KP_Add"},
+      {"W", "W"},         {"Up", "Up"}};
+  std::string tokens;
+  for (const auto& key : keys) tokens += (tokens.empty() ? "" : " ") + key.first;
+  const Replay expected = replay(tokens);
+  ASSERT_EQ(expected.frames.size(), keys.size() + 1);
+  XServer x(1920, 1080);
+  const Compositor wayland(x, 1, 1920, 1080);
+  std::map<std::string, std::string> settings = wayland.settings();
+  settings["SDL_VIDEODRIVER"] = "wayland";
+  Running run(x, settings);
+  expectscreen(x, compose(1920, 1080, onscreen(expected.frames[0]), 320, 60, 2), "frame0000", 20s);
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    xdotool(x, {"key", keys[i].second});
+    const std::string name = "frame" + std::to_string(1000 + i + 1).substr(1);
+    expectscreen(x, compose(1920, 1080, onscreen(expected.frames[i + 1]), 320, 60, 2), name, 20s);
+  }
+}
+
+}  // namespace
+}  // namespace e2e

@@ -90,10 +90,11 @@ bool xrandr(const std::string& name, const std::vector<std::string>& args) {
 
 }  // namespace
 
-XServer::XServer(int width, int height, int depth) {
+XServer::XServer(int width, int height, int depth, const std::string& options) {
   const std::string screen =
       std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth);
-  start("exec Xvfb -screen 0 " + screen + " -nolisten tcp -noreset");
+  start("exec Xvfb -screen 0 " + screen + " -nolisten tcp -noreset" +
+        (options.empty() ? "" : " " + options));
 }
 
 XServer::XServer(const std::vector<std::string>& screens) {

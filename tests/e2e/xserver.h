@@ -36,8 +36,9 @@ struct Unavailable {
 
 class XServer {
  public:
-  // Xvfb with one screen of this size.
-  XServer(int width, int height, int depth = 24);
+  // Xvfb with one screen of this size; `options` go to Xvfb as they are ("-extension
+  // MIT-SHM" leaves out shared memory, as a remote server lacks it).
+  XServer(int width, int height, int depth = 24, const std::string& options = "");
   // Xvfb with an X screen of each size ("1280x1024"), 24 bits deep: :N.0, :N.1, ...
   explicit XServer(const std::vector<std::string>& screens);
   // Xvfb, 640 x 480, with access control by that authority file; the test does not connect

@@ -1,0 +1,263 @@
+#include "platform/sdl/x11picture.h"
+
+#include <SDL_syswm.h>
+
+#include "platform/sdl/serverscale.h"
+#include "platform/sdl/x11watch.h"
+#include "platform/vga/screen.h"
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/Xlib.h>
+#include <X11/extensions/XShm.h>
+#include <X11/extensions/Xrender.h>
+#include <X11/extensions/render.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <vector>
+#endif
+
+namespace sdl {
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+
+namespace {
+
+constexpr int largestscale = 12;  // the largest window (8192 pixels) over 640
+
+// A trap for the one request whose failure is expected where the server is remote: its
+// shared memory cannot be attached.
+bool attachfailed = false;
+int onattacherror(Display*, XErrorEvent*) {
+  attachfailed = true;
+  return 0;
+}
+
+// One 8-bit channel into the bits `mask` holds, at their place.
+std::uint32_t channel(std::uint8_t value, unsigned long mask) {
+  const auto bits = static_cast<std::uint32_t>(mask);
+  if (bits == 0) return 0;
+  const int shift = std::countr_zero(bits), width = std::popcount(bits);
+  const std::uint32_t v = width >= 8 ? std::uint32_t{value} << (width - 8) : value >> (8 - width);
+  return (v << shift) & bits;
+}
+
+}  // namespace
+
+struct X11Picture::Server {
+  Display* display = nullptr;
+  ::Window window = 0;
+  XShmSegmentInfo segment{};
+  XImage* image = nullptr;  // the picture at its own size, in shared memory
+  Pixmap pixmap = 0;
+  bool shared = false;             // the pixmap is the shared image itself: nothing is put into it
+  Picture source = 0, target = 0;  // the pixmap's picture (scaled from) and the window's
+  GC gc = nullptr;
+
+  ~Server() {
+    if (display == nullptr) return;
+    if (target) XRenderFreePicture(display, target);
+    if (source) XRenderFreePicture(display, source);
+    if (pixmap) XFreePixmap(display, pixmap);
+    if (gc) XFreeGC(display, gc);
+    if (segment.shmaddr != nullptr) {
+      XShmDetach(display, &segment);
+      XSync(display, False);
+      shmdt(segment.shmaddr);
+    }
+    if (image) {
+      image->data = nullptr;
+      XDestroyImage(image);
+    }
+  }
+};
+
+std::unique_ptr<X11Picture> X11Picture::open(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (window == nullptr || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
+    return nullptr;
+  }
+  auto s = std::make_unique<Server>();
+  Display* display = info.info.x11.display;
+  int major = 0, minor = 0, event = 0, error = 0;
+  if (!XRenderQueryExtension(display, &event, &error) ||
+      !XRenderQueryVersion(display, &major, &minor) || (major == 0 && minor < 6) ||
+      !XShmQueryExtension(display)) {
+    return nullptr;
+  }
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(display, info.info.x11.window, &attributes)) return nullptr;
+  Visual* visual = attributes.visual;
+  XRenderPictFormat* format = XRenderFindVisualFormat(display, visual);
+  if (format == nullptr || (visual->c_class != TrueColor && visual->c_class != DirectColor))
+    return nullptr;
+
+  XImage* image = XShmCreateImage(display, visual, attributes.depth, ZPixmap, nullptr, &s->segment,
+                                  vga::screenwidth, vga::screenheight);
+  if (image == nullptr) return nullptr;
+  s->display = display;
+  s->window = info.info.x11.window;
+  s->image = image;
+  // The scaler writes whole 32-bit words in this machine's byte order, which a server that
+  // shares its memory shares too.
+  if (image->bits_per_pixel != 32 ||
+      image->byte_order != (std::endian::native == std::endian::little ? LSBFirst : MSBFirst)) {
+    return nullptr;
+  }
+  const int id =
+      shmget(IPC_PRIVATE, static_cast<std::size_t>(image->bytes_per_line) * image->height,
+             IPC_CREAT | 0600);
+  if (id < 0) return nullptr;
+  void* memory = shmat(id, nullptr, 0);
+  shmctl(id, IPC_RMID, nullptr);  // gone once both sides have let go of it
+  if (memory == reinterpret_cast<void*>(-1)) return nullptr;
+  XShmSegmentInfo segment{};
+  segment.shmid = id;
+  segment.shmaddr = static_cast<char*>(memory);
+  segment.readOnly = False;  // a shared pixmap must be writable by the server
+  XSync(display, False);
+  attachfailed = false;
+  XErrorHandler previous = XSetErrorHandler(onattacherror);
+  XShmAttach(display, &segment);
+  XSync(display, False);
+  XSetErrorHandler(previous);
+  if (attachfailed) {
+    shmdt(memory);
+    return nullptr;
+  }
+  s->segment = segment;
+  image->data = segment.shmaddr;
+
+  // Where the server can make a pixmap of the shared memory itself, the picture is written
+  // straight into the pixmap; elsewhere each changed part is put into a pixmap of its own.
+  int shmmajor = 0, shmminor = 0;
+  Bool sharedpixmaps = False;
+  s->shared = XShmQueryVersion(display, &shmmajor, &shmminor, &sharedpixmaps) && sharedpixmaps &&
+              XShmPixmapFormat(display) == ZPixmap;
+  s->pixmap = s->shared ? XShmCreatePixmap(display, s->window, s->segment.shmaddr, &s->segment,
+                                           vga::screenwidth, vga::screenheight,
+                                           static_cast<unsigned>(attributes.depth))
+                        : XCreatePixmap(display, s->window, vga::screenwidth, vga::screenheight,
+                                        static_cast<unsigned>(attributes.depth));
+  XGCValues values{};
+  values.graphics_exposures = False;  // a copy from the pixmap asks for no events back
+  s->gc = XCreateGC(display, s->pixmap, GCGraphicsExposures, &values);
+  s->source = XRenderCreatePicture(display, s->pixmap, format, 0, nullptr);
+  XRenderSetPictureFilter(display, s->source, FilterNearest, nullptr, 0);
+  s->target = XRenderCreatePicture(display, s->window, format, 0, nullptr);
+  // A request on the window's picture fails as one on the window does once it is gone.
+  countsasx11window(error + BadPicture);
+
+  // Bits of a pixel outside the colour channels (the alpha of a 32-bit visual) all set.
+  const std::uint32_t others =
+      attributes.depth == 32
+          ? ~static_cast<std::uint32_t>(visual->red_mask | visual->green_mask | visual->blue_mask)
+          : 0;
+  std::array<std::uint32_t, 16> colours{};
+  for (std::size_t i = 0; i < colours.size(); ++i) {
+    const vga::Rgb c = vga::palette[i];
+    colours[i] = others | channel(c.r, visual->red_mask) | channel(c.g, visual->green_mask) |
+                 channel(c.b, visual->blue_mask);
+  }
+  std::unique_ptr<X11Picture> picture(new X11Picture(std::move(s)));
+  picture->scaler_.emplace(colours);
+  return picture;
+}
+
+bool X11Picture::exactat(int scale) {
+  static const std::vector<bool> exact = [] {
+    std::vector<bool> table(largestscale + 1, false);
+    for (int scale = 1; scale <= largestscale; ++scale)
+      table[static_cast<std::size_t>(scale)] = exactinverse(scale, vga::screenwidth) != 0;
+    return table;
+  }();
+  return scale >= 1 && scale <= largestscale && exact[static_cast<std::size_t>(scale)];
+}
+
+void X11Picture::show(const std::uint8_t* picture, int width, int height,
+                      const interactive::Placement& place, int outputwidth, int outputheight) {
+  Server& s = *server_;
+  if (width > s.image->width || height > s.image->height || !exactat(place.scale)) return;
+  if (place.x != place_.x || place.y != place_.y || place.scale != place_.scale ||
+      outputwidth != outputwidth_ || outputheight != outputheight_) {
+    whole_ = true;
+  }
+  place_ = place;
+  outputwidth_ = outputwidth;
+  outputheight_ = outputheight;
+  std::vector<vga::Area> parts = changes_.since(picture, width, height);
+  if (whole_) parts = {{0, 0, width, height}};
+  const vga::Area shown = interactive::visible(place, width, height, outputwidth, outputheight);
+  const int scale = place.scale;
+  if (scale > 1 && scale != transformscale_) {
+    const XFixed inverse = exactinverse(scale, vga::screenwidth);
+    XTransform transform = {{{inverse, 0, 0}, {0, inverse, 0}, {0, 0, XDoubleToFixed(1)}}};
+    XRenderSetPictureTransform(s.display, s.source, &transform);
+    transformscale_ = scale;
+  }
+
+  if (whole_) {
+    // Black where the picture does not reach: the bands above, below, left and right of it.
+    const XRenderColor black{0, 0, 0, 0xFFFF};
+    auto fill = [&](int x, int y, int w, int h) {
+      if (w > 0 && h > 0)
+        XRenderFillRectangle(s.display, PictOpSrc, s.target, &black, x, y, static_cast<unsigned>(w),
+                             static_cast<unsigned>(h));
+    };
+    const interactive::Placement& p = place;
+    fill(0, 0, outputwidth, p.y);
+    fill(0, p.y + p.height, outputwidth, outputheight - p.y - p.height);
+    fill(0, p.y, p.x, p.height);
+    fill(p.x + p.width, p.y, outputwidth - p.x - p.width, p.height);
+  }
+  auto* pixels = reinterpret_cast<unsigned char*>(s.image->data);
+  bool sent = false;
+  for (const vga::Area& part : parts) {
+    const vga::Area cut = interactive::intersect(part, shown);
+    if (cut.width == 0 || cut.height == 0) continue;
+    scaler_->draw(picture, width, cut, 1, pixels + cut.y * s.image->bytes_per_line + cut.x * 4,
+                  s.image->bytes_per_line);
+    const int x = place.x + cut.x * scale, y = place.y + cut.y * scale;
+    const auto w = static_cast<unsigned>(cut.width), h = static_cast<unsigned>(cut.height);
+    if (!s.shared) {
+      XShmPutImage(s.display, s.pixmap, s.gc, s.image, cut.x, cut.y, cut.x, cut.y, w, h, False);
+    }
+    if (scale == 1) {
+      XCopyArea(s.display, s.pixmap, s.window, s.gc, cut.x, cut.y, w, h, x, y);
+    } else {
+      XRenderComposite(s.display, PictOpSrc, s.source, None, s.target, cut.x * scale, cut.y * scale,
+                       0, 0, x, y, w * scale, h * scale);
+    }
+    sent = true;
+  }
+  // The shared image may be written again only once the server has read it; the damage is
+  // on the screen before this answer comes.
+  if (sent || whole_) XSync(s.display, False);
+  whole_ = false;
+}
+
+#else
+
+struct X11Picture::Server {};
+
+std::unique_ptr<X11Picture> X11Picture::open(SDL_Window*) {
+  return nullptr;
+}
+
+bool X11Picture::exactat(int) {
+  return false;
+}
+
+void X11Picture::show(const std::uint8_t*, int, int, const interactive::Placement&, int, int) {}
+
+#endif
+
+X11Picture::X11Picture(std::unique_ptr<Server> server) : server_(std::move(server)) {}
+
+X11Picture::~X11Picture() = default;
+
+}  // namespace sdl
