@@ -54,7 +54,8 @@ TEST(ReadmeOptions, BrellixCommandLinesAreAcceptedAsWritten) {
     if (words.empty() || words.front() != "brellix") continue;
     ++lines;
     words.erase(words.begin());
-    const interactive::Command command = interactive::parsecommandline(words, [](const char*) { return nullptr; });
+    const interactive::Command command =
+        interactive::parsecommandline(words, [](const char*) { return nullptr; });
     EXPECT_EQ(command.error, "") << code;
   }
   EXPECT_GT(lines, 0) << "the README shows no brellix command line";
