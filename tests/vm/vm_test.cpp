@@ -140,6 +140,7 @@ TEST_P(Screens, EveryScreenAsReplays) {
 
   machine.press({"esc"});
   ASSERT_TRUE(machine.waitforserial("brellix-init: brellix ended with status 0", keylimit));
+  ASSERT_TRUE(machine.waitforserial("Press Enter", keylimit));
   const Replay closing = replay("Esc");
   ASSERT_FALSE(closing.out.empty());
   const std::string serial = withoutreturns(machine.serial());
@@ -147,7 +148,6 @@ TEST_P(Screens, EveryScreenAsReplays) {
   EXPECT_NE(serial.find("Press Enter to start the pattern again, or O to switch the machine off."),
             std::string::npos);
   // Enter: the pattern again, as it starts; O: the machine goes off.
-  ASSERT_TRUE(machine.waitforserial("Press Enter", keylimit));
   machine.press({"ret"});
   ASSERT_TRUE(expectscreen(machine, expected.frames[0], "again", keylimit, false));
   machine.press({"esc"});
