@@ -2,15 +2,18 @@
 // file and every screen it shows written to files.
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "control/brellix.h"
 #include "platform/headless/backend.h"
 #include "platform/headless/files.h"
+#include "platform/headless/keyfile.h"
 #include "platform/headless/options.h"
 #include "platform/headless/recorder.h"
 #include "platform/headless/signals.h"
 #include "platform/pc/run.h"
+#include "platform/streams/standardoutput.h"
 #include "platform/streams/standardstreams.h"
 
 namespace {
@@ -20,19 +23,21 @@ constexpr int badcommandline = 2;
 constexpr int keysranout = 3;
 constexpr int notwritten = 4;
 
+// What the tool itself prints (help, version), or the failure to print it said on one line.
+int print(std::string_view text) {
+  std::string reason;
+  if (streams::writestandardoutput(text, reason)) return 0;
+  std::fprintf(stderr, "brellix-replay: cannot write standard output: %s\n", reason.c_str());
+  return notwritten;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   streams::openstandardstreams();
   headless::Parsed parsed = headless::parseoptions(std::vector<std::string>(argv + 1, argv + argc));
-  if (parsed.help) {
-    std::fputs(headless::usage, stdout);
-    return 0;
-  }
-  if (parsed.version) {
-    std::puts("brellix-replay " BRELLIX_VERSION);
-    return 0;
-  }
+  if (parsed.help) return print(headless::usage);
+  if (parsed.version) return print("brellix-replay " BRELLIX_VERSION "\n");
   if (!parsed.error.empty()) {
     std::fprintf(stderr, "brellix-replay: %s (see --help)\n", parsed.error.c_str());
     return badcommandline;
@@ -54,5 +59,9 @@ int main(int argc, char** argv) {
   } catch (const headless::WriteError& error) {
     std::fprintf(stderr, "brellix-replay: %s\n", error.what());
     return notwritten;
+  } catch (const headless::KeyFileError& error) {
+    // A bad token past what a stream's script was checked as far as: the run ends there.
+    std::fprintf(stderr, "brellix-replay: %s (see --help)\n", error.what());
+    return badcommandline;
   }
 }

@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/sdl/startclock.h"
+#include "platform/interactive/startclock.h"
 
 int main() {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -38,7 +38,8 @@ int main() {
   };
   present();
   if (report)
-    std::fprintf(stderr, "first frame presented %ld ms after start\n", sdl::millissincestart());
+    std::fprintf(stderr, "first frame presented %ld ms after start\n",
+                 interactive::millissincestart());
   for (SDL_Event event; SDL_WaitEvent(&event) && event.type != SDL_QUIT;) {
     if (event.type != SDL_KEYDOWN) continue;
     if (event.key.keysym.sym == SDLK_ESCAPE) break;

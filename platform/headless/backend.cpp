@@ -33,8 +33,14 @@ pc::Keystroke Backend::waitkey(const pc::Display& display) {
     if (onscreen) onscreen(shot);
   }
   ++waits_;
-  if (nextkey_ >= settings_.keys.size()) throw pc::StopRun{};
-  return settings_.keys[nextkey_++];
+  if (nextkey_ < settings_.keys.size()) return settings_.keys[nextkey_++];
+  if (settings_.morekeys) {
+    if (const std::optional<pc::Keystroke> key = settings_.morekeys()) {
+      ++nextkey_;
+      return *key;
+    }
+  }
+  throw pc::StopRun{};
 }
 
 void Backend::output(std::string_view text) {

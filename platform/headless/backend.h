@@ -49,8 +49,8 @@ class Backend final : public pc::Backend, public pc::Probe {
   pc::Adapter adapter() override { return settings_.adapter; }
   std::optional<std::string> opengraphics() override { return std::nullopt; }
   void closegraphics() override {}
-  // Keeps the screen, then hands over the next key, or throws pc::StopRun when there is
-  // none left.
+  // Keeps the screen, then hands over the next key (of the list, then of morekeys), or
+  // throws pc::StopRun when there is none left.
   pc::Keystroke waitkey(const pc::Display& display) override;
   void output(std::string_view text) override;
 

@@ -1,12 +1,17 @@
 #include "platform/headless/files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <system_error>
+#include <vector>
 
 #include "platform/streams/oneline.h"
 
@@ -16,11 +21,13 @@ namespace {
 
 // The temporary names: hidden, after the file's own name (cut short so that the whole stays
 // within the 255 bytes a name may have), this process's number, and a count when taken.
+constexpr std::size_t namekept = 200;
+
 std::string temporaryname(const std::filesystem::path& path, int attempt) {
   // Appended piece by piece: GCC 12 at -O3 takes "." + name for an overlapping copy
   // (-Wrestrict) and warns falsely.
   std::string name = ".";
-  name += path.filename().string().substr(0, 200);
+  name += path.filename().string().substr(0, namekept);
   name += '.';
   name += std::to_string(getpid());
   if (attempt > 0) {
@@ -42,7 +49,91 @@ std::string inplace(const std::filesystem::path& path, Links links) {
   return "";
 }
 
+// A number as temporaryname writes it: decimal digits without a leading zero, within an int.
+std::optional<int> plainnumber(std::string_view digits) {
+  if (digits.empty() || digits.size() > 10 || digits[0] == '0') return std::nullopt;
+  long long value = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  if (value > INT_MAX) return std::nullopt;
+  return static_cast<int>(value);
+}
+
+// What a temporary name may say: the name of the file it was for (as temporaryname cut it)
+// and the process that made it. ".NAME.PID.COUNT" reads two ways, as NAME may end in
+// ".digits": both are given.
+struct Reading {
+  std::string_view name;
+  int process;
+};
+
+std::vector<Reading> readtemporary(std::string_view name) {
+  std::vector<Reading> readings;
+  if (!name.starts_with('.')) return readings;
+  name.remove_prefix(1);
+  for (int numbers = 1; numbers <= 2; ++numbers) {  // the process, or the process and a count
+    std::string_view rest = name;
+    std::optional<int> process;
+    for (int k = 0; k < numbers; ++k) {
+      const std::size_t dot = rest.rfind('.');
+      if (dot == rest.npos || dot == 0) return readings;
+      process = plainnumber(rest.substr(dot + 1));
+      if (!process) return readings;
+      rest = rest.substr(0, dot);
+    }
+    readings.push_back({rest, *process});
+  }
+  return readings;
+}
+
+bool running(int process) {
+  return kill(process, 0) == 0 || errno == EPERM;
+}
+
+// Whether a process still has the file open as its own: it keeps a lock on each of its
+// temporary files until they are in place. A file that cannot be opened to look is taken
+// as free; its process is gone.
+bool inuse(int directory, const char* name) {
+  const int descriptor =
+      openat(directory, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (descriptor < 0) return false;
+  struct stat status {};
+  const bool free = fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) &&
+                    flock(descriptor, LOCK_EX | LOCK_NB) == 0;
+  close(descriptor);
+  return !free;
+}
+
 }  // namespace
+
+void removeleftovers(const std::filesystem::path& directory,
+                     const std::function<bool(std::string_view name)>& belongs) {
+  DIR* listing = opendir(directory.c_str());
+  if (listing == nullptr) return;
+  const int descriptor = dirfd(listing);
+  std::vector<std::string> gone;  // removed once the listing is read, not while it is
+  while (const dirent* entry = readdir(listing)) {
+    for (const Reading& reading : readtemporary(entry->d_name)) {
+      if (!belongs(reading.name) || running(reading.process)) continue;
+      struct stat status {};
+      if (fstatat(descriptor, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+          S_ISREG(status.st_mode) && !inuse(descriptor, entry->d_name)) {
+        gone.emplace_back(entry->d_name);
+      }
+      break;
+    }
+  }
+  for (const std::string& name : gone) unlinkat(descriptor, name.c_str(), 0);
+  closedir(listing);
+}
+
+void removeleftoversof(const std::filesystem::path& path) {
+  const std::string name = path.filename().string().substr(0, namekept);
+  removeleftovers(path.has_parent_path() ? path.parent_path() : ".",
+                  [&](std::string_view of) { return of == name; });
+}
 
 WriteError writefailure(const std::filesystem::path& path, const std::string& reason) {
   return WriteError("cannot write " + streams::oneline(path.string()) + ": " + reason);
@@ -79,11 +170,17 @@ NewFile::NewFile(std::filesystem::path path, Links links, SignalWork onsignal, v
     descriptor_ =
         open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (descriptor_ >= 0) {
+      // Never waited for: where the file system has no locks, or a later run is looking at
+      // the file just now, it is told from a leftover by its process alone.
+      if (flock(descriptor_, LOCK_EX | LOCK_NB) == 0) {
+        lock_ = fcntl(descriptor_, F_DUPFD_CLOEXEC, 0);
+      }
       try {
         enlisted_.emplace(onsignal, context);
       } catch (...) {
         ::close(descriptor_);
         unlink(temporary_.c_str());
+        letgo();
         throw;
       }
     } else if (errno != EEXIST || attempt >= 100) {
@@ -97,7 +194,13 @@ NewFile::~NewFile() {
   SignalsHeld held;
   close();
   unlink(temporary_.c_str());
+  letgo();
   enlisted_.reset();
+}
+
+void NewFile::letgo() {
+  if (lock_ >= 0) ::close(lock_);
+  lock_ = -1;
 }
 
 void NewFile::removeonsignal(void* context) {
@@ -131,9 +234,11 @@ void NewFile::place() {
   if (!close() || rename(temporary_.c_str(), path_.c_str()) != 0) {
     const int error = errno;
     unlink(temporary_.c_str());
+    letgo();
     enlisted_.reset();
     throw writefailure(path_, error);
   }
+  letgo();
   enlisted_.reset();
 }
 

@@ -1,5 +1,7 @@
 // Writing files whole or not at all, and never through a symbolic link: each file is made
-// under a temporary name beside its own and renamed into place once complete. Every failure
+// under a temporary name beside its own and renamed into place once complete; while it is
+// made, its process holds a lock on it, so that a later run can tell a file that a run left
+// behind from one in the making. Every failure
 // is a WriteError that says which file and why, on one line.
 #pragma once
 
@@ -62,11 +64,15 @@ class NewFile {
 
  private:
   bool close();  // false when the data could not be written
+  void letgo();  // gives up the lock
 
   std::filesystem::path path_;
   std::string temporary_;
   int descriptor_ = -1;
   std::FILE* stream_ = nullptr;
+  // A second descriptor of the file that holds its lock until it is in place (closing the
+  // first, where a full disk may show, would let the lock go too early).
+  int lock_ = -1;
   std::optional<OnSignal> enlisted_;
 };
 
@@ -75,6 +81,15 @@ class NewFile {
 void fill(NewFile& file, const std::function<bool(std::FILE*)>& write);
 // Fills the file with exactly these bytes.
 void fill(NewFile& file, std::string_view bytes);
+
+// Removes the temporary files that runs no longer running left in the directory: regular
+// files named as NewFile names them, for a file whose name `belongs` accepts (cut short as
+// temporary names cut it), whose process has ended and which no process holds as its own.
+// As far as it can: one that cannot be removed stays, without a word.
+void removeleftovers(const std::filesystem::path& directory,
+                     const std::function<bool(std::string_view name)>& belongs);
+// The same for the leftovers of one file, in its directory.
+void removeleftoversof(const std::filesystem::path& path);
 
 // Puts files that belong together in place, none parted from the others by a signal; when
 // one cannot be put in place, those before it are taken away again. Throws WriteError.

@@ -1,7 +1,6 @@
 #include "platform/headless/keys.h"
 
 #include <cstdint>
-#include <utility>
 
 #include "platform/keys/names.h"
 #include "platform/streams/oneline.h"
@@ -55,49 +54,53 @@ std::optional<Keystroke> keytoken(std::string_view token) {
 }
 
 KeyScript keyscript(std::string_view script) {
-  KeyReader reader;
-  reader.expect(script.size());
-  reader.add(script);
-  return reader.finish();
-}
-
-void KeyReader::expect(std::size_t bytes) {
-  script_.keys.reserve(bytes / 2 + 1);
-}
-
-bool KeyReader::add(std::string_view piece) {
-  if (!script_.bad.empty()) return false;
-  for (char c : piece) {
-    if (!isseparator(c)) {
-      token_ += c;
-      if (token_.size() >= toolong) return refuse();
-      continue;
-    }
-    if (!endtoken()) return false;
-    if (c == '\n') ++line_;
+  KeyScript result;
+  KeyTokens tokens;
+  for (char byte : script) {
+    if (const std::optional<Keystroke> key = tokens.take(byte)) result.keys.push_back(*key);
+    if (tokens.failed()) break;
   }
-  return true;
+  if (const std::optional<Keystroke> key = tokens.end()) result.keys.push_back(*key);
+  if (tokens.failed()) {
+    result.keys.clear();
+    result.bad = tokens.bad();
+    result.line = tokens.badline();
+  }
+  return result;
 }
 
-KeyScript KeyReader::finish() {
-  if (script_.bad.empty()) endtoken();
-  return std::move(script_);
+std::optional<Keystroke> KeyTokens::take(char byte) {
+  if (failed()) return std::nullopt;
+  if (!isseparator(byte)) {
+    token_ += byte;
+    if (token_.size() >= toolong) refuse();
+    return std::nullopt;
+  }
+  const std::optional<Keystroke> key = endtoken();
+  if (byte == '\n') ++line_;
+  return key;
 }
 
-bool KeyReader::endtoken() {
-  if (token_.empty()) return true;
-  std::optional<Keystroke> key = keytoken(token_);
-  if (!key) return refuse();
-  script_.keys.push_back(*key);
+std::optional<Keystroke> KeyTokens::end() {
+  if (failed()) return std::nullopt;
+  return endtoken();
+}
+
+std::optional<Keystroke> KeyTokens::endtoken() {
+  if (token_.empty()) return std::nullopt;
+  const std::optional<Keystroke> key = keytoken(token_);
+  if (!key) {
+    refuse();
+    return std::nullopt;
+  }
   token_.clear();
-  return true;
+  return key;
 }
 
-bool KeyReader::refuse() {
-  script_.keys.clear();
-  script_.bad = quotable(token_);
-  script_.line = line_;
-  return false;
+void KeyTokens::refuse() {
+  bad_ = quotable(token_);
+  badline_ = line_;
+  token_.clear();
 }
 
 }  // namespace headless

@@ -2,6 +2,7 @@
 // returns it (character, scan code).
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,27 +29,29 @@ struct KeyScript {
 // keys.
 KeyScript keyscript(std::string_view script);
 
-// The same for a script that comes in pieces, such as a file read a block at a time, so
-// that a long one is never held whole as text: a token may run from one piece into the next.
-class KeyReader {
+// The tokens of a script read a byte at a time, so that a script from a file or a stream is
+// never held whole: it may come in pieces of any size, a token running from one into the
+// next.
+class KeyTokens {
  public:
-  // Room for all the keys of a script of `bytes` at once (a key at most every two bytes),
-  // so that a long one is never copied into larger room as it grows: the smaller rooms it
-  // leaves behind stay in the heap, a fifth more than the keys themselves at 100,000 keys.
-  // Pages that no key reaches take no memory.
-  void expect(std::size_t bytes);
-  // False from the first bad token on: the rest of the script need not be read.
-  bool add(std::string_view piece);
-  // The keys once the script has ended, or its first bad token.
-  KeyScript finish();
+  // The key whose token this byte ends, if it ends one. Nothing more after a bad token.
+  std::optional<pc::Keystroke> take(char byte);
+  // At the end of the script: the key of the token it ends, if any.
+  std::optional<pc::Keystroke> end();
+
+  bool failed() const { return !bad_.empty(); }
+  // The bad token as messages quote it (see KeyScript::bad), and its line.
+  const std::string& bad() const { return bad_; }
+  std::size_t badline() const { return badline_; }
 
  private:
-  bool endtoken();
-  bool refuse();
+  std::optional<pc::Keystroke> endtoken();
+  void refuse();
 
-  KeyScript script_;
-  std::string token_;  // the token being read, which may go on in the next piece
+  std::string token_;  // the token being read
   std::size_t line_ = 1;
+  std::string bad_;
+  std::size_t badline_ = 0;
 };
 
 }  // namespace headless

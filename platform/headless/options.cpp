@@ -1,18 +1,22 @@
 #include "platform/headless/options.h"
 
-#include <sys/stat.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <memory>
+#include <optional>
 #include <set>
 #include <string_view>
 
+#include "platform/headless/keyfile.h"
 #include "platform/headless/keys.h"
+#include "platform/headless/places.h"
 #include "platform/headless/screenfiles.h"
 #include "platform/streams/oneline.h"
 
@@ -30,12 +34,15 @@ const char* const usage =
     "\n"
     "  --keys \"KEYS\"      keystrokes separated by spaces (default: none)\n"
     "  --keys-file FILE   instead of --keys, for long scripts: the keystrokes in FILE (- for\n"
-    "                     standard input), separated by spaces, tabs or line ends\n"
+    "                     standard input), separated by spaces, tabs or line ends; read as\n"
+    "                     they are taken, a file checked whole first, a pipe its first 64 KiB\n"
     "  --out DIR          where the screens go; created if missing, and the screen files\n"
-    "                     (NNNN.png, .txt, .attr) of an earlier run removed (required)\n"
+    "                     (NNNN.png, .txt, .attr) of an earlier run removed (required);\n"
+    "                     one run at a time\n"
     "  --screens last     write only the screen of the last wait (default: all)\n"
     "  --trace FILE       write one line per platform operation the program calls (not\n"
-    "                     into one of the screen files, nor where a symbolic link is)\n"
+    "                     into one of the screen files, nor the key file, nor where a\n"
+    "                     symbolic link is)\n"
     "  --adapter A        detection finds vga (driver 9 mode 2), ega (3 1) or none\n"
     "                     (default: vga)\n"
     "  --fail-init CODE   entering graphics fails with the negative error code CODE\n"
@@ -52,9 +59,11 @@ const char* const usage =
     "Files are written whole or not at all: each under a temporary name beside it, renamed\n"
     "into place when complete, never through a symbolic link.\n"
     "\n"
-    "Exit status: the program's own when it ends by itself; 2 for a bad command line; 3 when\n"
-    "the keys ran out while the program waited for one; 4 when a file could not be written;\n"
-    "128 + N when signal N (SIGTERM, SIGINT, SIGHUP, SIGPIPE) ended the run, after removing\n"
+    "Exit status: the program's own when it ends by itself; 2 for a bad command line (or a\n"
+    "bad key past a pipe's first 64 KiB); 3 when the keys ran out while the program waited\n"
+    "for one; 4 when a file (or standard output) could not be written, or another run is\n"
+    "writing into DIR; 128 + N when signal N (SIGTERM, SIGINT, SIGHUP, SIGPIPE, or any other\n"
+    "that ends a process but for those of a fault of its own) ended the run, after removing\n"
     "the file being written and ending the trace with a whole line.\n";
 
 namespace {
@@ -75,68 +84,32 @@ std::string quotetoken(const std::string& shown) {
   return "'" + shown + "'";
 }
 
-// The keys of --keys-file, read a block at a time so that a long script is never held
-// whole as text. Empty when they were read; otherwise the error line, which names the
-// file, or the bad token and its line.
-std::string readkeysfile(const std::string& path, std::FILE* standardinput,
-                         std::vector<pc::Keystroke>& keys) {
+// The file of --keys-file opened, and its script checked before the run. Empty when they
+// were; otherwise the error line, which names the file, or the bad token and its line.
+std::string openkeysfile(const std::string& path, std::FILE* standardinput,
+                         std::shared_ptr<KeyFile>& file) {
   const bool fromstandardinput = path == "-";
   const std::string name = "--keys-file " + (fromstandardinput ? std::string("- (standard input)")
                                                                : streams::quoted(path));
-  errno = 0;
-  std::FILE* file = fromstandardinput ? standardinput : std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return "cannot open " + name + ": " + std::strerror(errno);
-  KeyReader reader;
-  struct stat status {};
-  if (fstat(fileno(file), &status) == 0 && S_ISREG(status.st_mode)) {
-    reader.expect(static_cast<std::size_t>(status.st_size));
-  }
-  std::array<char, 16384> block;
-  std::size_t got = 0;
-  while ((got = std::fread(block.data(), 1, block.size(), file)) > 0 &&
-         reader.add(std::string_view(block.data(), got))) {
-  }
-  const int error = errno;
-  const bool failed = std::ferror(file) != 0;
-  if (!fromstandardinput) std::fclose(file);
-  if (failed) return "cannot read " + name + ": " + std::strerror(error);
-  KeyScript script = reader.finish();
-  if (!script.bad.empty()) {
-    return "bad key token " + quotetoken(script.bad) + " in " + name + ", line " +
-           std::to_string(script.line);
-  }
-  keys = std::move(script.keys);
+  const int descriptor = fromstandardinput ? fileno(standardinput)
+                                           : open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  if (descriptor < 0) return "cannot open " + name + ": " + std::strerror(errno);
+  file = std::make_shared<KeyFile>(descriptor, !fromstandardinput, name);
   return "";
 }
 
-// A directory's name made absolute, with links resolved as far as it exists and no
-// separator at the end; empty when it cannot be made.
-std::string absolutedirectory(const std::filesystem::path& directory) {
-  std::error_code error;
-  const std::filesystem::path absolute = std::filesystem::absolute(directory, error);
-  if (error) return "";
-  std::string name = std::filesystem::weakly_canonical(absolute, error).string();
-  if (error) return "";
-  while (name.size() > 1 && name.back() == '/') name.pop_back();
-  return name;
+// Whether two names are, or will be once the directories are made, the same file.
+bool sameplace(const std::filesystem::path& a, const std::filesystem::path& b) {
+  const std::optional<Place> placea = placeof(a), placeb = placeof(b);
+  return placea && placeb && *placea == *placeb;
 }
 
-// Whether two names of directories name the same one: the same directory where both exist,
-// otherwise the same absolute name.
-bool samedirectory(const std::filesystem::path& a, const std::filesystem::path& b) {
-  std::error_code error;
-  if (std::filesystem::equivalent(a, b, error)) return true;
-  if (std::filesystem::exists(a, error) && std::filesystem::exists(b, error)) return false;
-  const std::string absolutea = absolutedirectory(a);
-  return !absolutea.empty() && absolutea == absolutedirectory(b);
-}
-
-// Whether the trace would be written over one of the screen files.
+// Whether the trace would be written over one of the screen files: its directory is the
+// output directory, by any name, also where neither exists yet.
 bool tracesonascreen(const Options& options) {
   const std::filesystem::path trace = options.tracefile;
   if (!isscreenfile(trace.filename().string())) return false;
-  const std::filesystem::path directory = trace.has_parent_path() ? trace.parent_path() : ".";
-  return samedirectory(directory, options.out);
+  return sameplace(trace.has_parent_path() ? trace.parent_path() : ".", options.out);
 }
 
 }  // namespace
@@ -240,10 +213,21 @@ Parsed parseoptions(const std::vector<std::string>& arguments, std::FILE* standa
                 " names a screen file of --out " + streams::quoted(options.out));
   }
   if (!keysfile.empty()) {
-    if (std::string error = readkeysfile(keysfile, standardinput, options.settings.keys);
-        !error.empty()) {
+    std::shared_ptr<KeyFile> file;
+    if (std::string error = openkeysfile(keysfile, standardinput, file); !error.empty()) {
       return fail(std::move(error));
     }
+    // The trace is made under a new name and renamed onto its own: at the key file's name,
+    // the script would be gone.
+    if (!options.tracefile.empty()) {
+      const std::optional<Place> keys = file->place(), trace = placeof(options.tracefile);
+      if (keys && trace && *keys == *trace) {
+        return fail("option --trace " + streams::quoted(options.tracefile) +
+                    " names the file the keys are read from");
+      }
+    }
+    if (std::string error = file->check(); !error.empty()) return fail(std::move(error));
+    options.settings.morekeys = [file] { return file->next(); };
   }
   return parsed;
 }

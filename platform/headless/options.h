@@ -10,7 +10,9 @@
 namespace headless {
 
 struct Options {
-  Settings settings;      // keys, adapter and failures; keep and trace stay at their defaults
+  // Keys (those of --keys, or --keys-file's read as they are taken), adapter and failures;
+  // keep and trace stay at their defaults.
+  Settings settings;
   std::string out;        // directory of the screen files
   bool lastonly = false;  // --screens last
   std::string tracefile;  // empty: no trace
@@ -24,9 +26,10 @@ struct Parsed {
 };
 
 // The arguments after the program's name; "--" ends the options, and as the tool takes no
-// other arguments, anything after it is an unexpected argument. The keys of --keys-file are read
-// from its file, or from `standardinput` for "-", once the rest of the command line has proved
-// good.
+// other arguments, anything after it is an unexpected argument. The file of --keys-file (or
+// `standardinput` for "-") is opened and its script checked once the rest of the command
+// line has proved good (see KeyFile); its keys are read during the run, through
+// settings.morekeys.
 Parsed parseoptions(const std::vector<std::string>& arguments, std::FILE* standardinput = stdin);
 
 // The short form of the tool's contract that --help prints.

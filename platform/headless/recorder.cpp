@@ -18,10 +18,15 @@ Settings Recorder::settings(Options& options) {
 
 Recorder::Recorder(const Options& options, Backend& backend)
     : out_(options.out), lastonly_(options.lastonly), backend_(backend) {
+  // All that can fail before anything is removed: a trace that cannot be made leaves the
+  // earlier run's screens as they were.
   makedirectory(out_);
+  lock_.emplace(out_);
+  if (!options.tracefile.empty()) trace_ = std::make_unique<TraceFile>(options.tracefile);
   removeoldscreens(out_);
-  if (!options.tracefile.empty()) {
-    trace_ = std::make_unique<TraceFile>(options.tracefile);
+  removeleftovers(out_, [](std::string_view name) { return isscreenfile(name); });
+  if (trace_ != nullptr) {
+    removeleftoversof(options.tracefile);
     backend_.ontrace = [this](std::string_view line) { trace_->line(line); };
   }
   if (!lastonly_) {

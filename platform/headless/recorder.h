@@ -7,8 +7,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "platform/headless/backend.h"
+#include "platform/headless/directorylock.h"
 #include "platform/headless/options.h"
 #include "platform/headless/tracefile.h"
 
@@ -16,9 +18,11 @@ namespace headless {
 
 class Recorder {
  public:
-  // Creates the output directory, clears it of old screens, starts the trace file, and
-  // attaches to the back-end's sinks; throws WriteError when any of that fails. The back-end
-  // must outlive the recorder.
+  // Creates the output directory and takes it for this run, starts the trace file, then
+  // (once nothing of that has failed) clears the directory of old screens and removes the
+  // temporary files that ended runs left beside the screens and the trace; attaches to the
+  // back-end's sinks. Throws WriteError when any of that fails. The back-end must outlive
+  // the recorder.
   Recorder(const Options& options, Backend& backend);
   // Detaches; a trace not yet finished is put in place as far as it went (a run that failed
   // on a screen file keeps its record of what happened up to then).
@@ -39,6 +43,7 @@ class Recorder {
   std::filesystem::path out_;
   bool lastonly_;
   Backend& backend_;
+  std::optional<DirectoryLock> lock_;  // held until the trace is in place too
   std::unique_ptr<TraceFile> trace_;
   bool outputfailed_ = false;
   int outputerror_ = 0;

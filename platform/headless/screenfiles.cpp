@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "platform/headless/files.h"
 #include "platform/headless/png.h"
@@ -33,20 +34,30 @@ bool isscreenfile(std::string_view name) {
 }
 
 void removeoldscreens(const std::filesystem::path& directory) {
+  // All of them found, and the directory seen to let them go, before the first goes.
+  std::vector<std::filesystem::path> old;
   std::error_code error;
   for (std::filesystem::directory_iterator entry(directory, error), end; !error && entry != end;
        entry.increment(error)) {
     if (!isscreenfile(entry->path().filename().string())) continue;
     std::error_code kind;
     if (entry->symlink_status(kind).type() == std::filesystem::file_type::directory) continue;
-    if (unlink(entry->path().c_str()) != 0) {
-      throw WriteError("cannot remove " + streams::oneline(entry->path().string()) +
-                       ", a screen file of an earlier run: " + std::strerror(errno));
-    }
+    old.push_back(entry->path());
   }
   if (error) {
     throw WriteError("cannot read directory " + streams::oneline(directory.string()) + ": " +
                      error.message());
+  }
+  if (old.empty()) return;
+  if (access(directory.c_str(), W_OK | X_OK) != 0) {
+    throw WriteError("cannot remove the screen files of an earlier run from " +
+                     streams::oneline(directory.string()) + ": " + std::strerror(errno));
+  }
+  for (const std::filesystem::path& path : old) {
+    if (unlink(path.c_str()) != 0 && errno != ENOENT) {
+      throw WriteError("cannot remove " + streams::oneline(path.string()) +
+                       ", a screen file of an earlier run: " + std::strerror(errno));
+    }
   }
 }
 

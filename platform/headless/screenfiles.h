@@ -20,7 +20,8 @@ bool isscreenfile(std::string_view name);
 
 // Removes the files of the screen-name pattern that an earlier run left in the directory, so
 // that none can be taken for one of this run; nothing else (a directory of such a name
-// neither). Throws WriteError when one can't be removed.
+// neither). Throws WriteError when one can't be removed, before any is when the directory
+// cannot be read or does not let them go.
 void removeoldscreens(const std::filesystem::path& directory);
 
 // The characters of the cells as UTF-8: 25 lines of 80 characters, each ended by "\n".

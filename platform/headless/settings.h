@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "platform/pc/backend.h"
@@ -17,6 +19,9 @@ enum class Keep { all, last, none };
 
 struct Settings {
   std::vector<pc::Keystroke> keys{};  // delivered in order, one per wait
+  // Where the keys go on once those are used up, when set: the next key, or nothing at the
+  // script's end (a file read as the keys are taken). An exception it throws ends the run.
+  std::function<std::optional<pc::Keystroke>()> morekeys{};
   Adapter adapter = Adapter::vga;
   int failinit = 0;           // negative: every entry into graphics fails with this code
   std::size_t failalloc = 0;  // N >= 1: the N-th heap allocation (1-based) fails

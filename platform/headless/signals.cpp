@@ -10,7 +10,12 @@ namespace headless {
 
 namespace {
 
-constexpr std::array<int, 4> endingsignals{SIGTERM, SIGINT, SIGHUP, SIGPIPE};
+// Every signal whose default is to end the process, but for those that tell of a fault of
+// the program itself (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS, SIGTRAP), which keep
+// their core dump; the real-time signals are added to these.
+constexpr std::array<int, 15> endingsignals{SIGTERM,   SIGINT,  SIGHUP,  SIGPIPE, SIGQUIT,
+                                            SIGALRM,   SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ,
+                                            SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSTKFLT};
 
 struct Slot {
   std::atomic<SignalWork> work{nullptr};
@@ -21,14 +26,27 @@ static_assert(std::atomic<SignalWork>::is_always_lock_free &&
 
 std::array<Slot, 8> slots;
 
+template <typename Do>
+void eachendingsignal(Do what) {
+  for (int number : endingsignals) what(number);
+  for (int number = SIGRTMIN; number <= SIGRTMAX; ++number) what(number);
+}
+
 sigset_t endingset() {
   sigset_t set;
   sigemptyset(&set);
-  for (int number : endingsignals) sigaddset(&set, number);
+  eachendingsignal([&](int number) { sigaddset(&set, number); });
   return set;
 }
 
-void onsignal(int number) {
+void onsignal(int number, siginfo_t* info, void*) {
+  // A write past the file size limit: the kernel sends SIGXFSZ from this very process, and
+  // the write then fails with EFBIG, which ends the run as the failure to write that it is.
+  // Sent by anyone else, SIGXFSZ ends the run as the other signals do.
+  if (number == SIGXFSZ && info != nullptr && info->si_code == SI_USER &&
+      info->si_pid == getpid()) {
+    return;
+  }
   for (Slot& slot : slots) {
     if (SignalWork work = slot.work.load(); work != nullptr) work(slot.context.load());
   }
@@ -39,9 +57,10 @@ void onsignal(int number) {
 
 void endrunonsignals() {
   struct sigaction action {};
-  action.sa_handler = onsignal;
-  action.sa_mask = endingset();  // one signal at a time; the handler never returns
-  for (int number : endingsignals) sigaction(number, &action, nullptr);
+  action.sa_sigaction = onsignal;
+  action.sa_flags = SA_SIGINFO | SA_RESTART;
+  action.sa_mask = endingset();  // one signal at a time
+  eachendingsignal([&](int number) { sigaction(number, &action, nullptr); });
 }
 
 OnSignal::OnSignal(SignalWork work, void* context) {

@@ -1,6 +1,9 @@
-// SIGTERM, SIGINT, SIGHUP and SIGPIPE during a run of brellix-replay: the work enlisted here is
-// done first (a temporary file removed, the trace finished), then the process exits with
-// status 128 + the signal's number. The work runs inside the signal handler, so it may only
+// A signal that ends a run of brellix-replay (SIGTERM, SIGINT, SIGHUP, SIGPIPE and every other
+// whose default is to end the process, such as SIGUSR1, SIGALRM or SIGXCPU, but for those
+// that tell of the program's own fault): the work enlisted here is done first (a temporary
+// file removed, the trace finished), then the process exits with status 128 + the signal's
+// number. SIGXFSZ from the file size limit is left to the write that went past it, which
+// fails with EFBIG. The work runs inside the signal handler, so it may only
 // make async-signal-safe calls (write, rename, unlink, close).
 #pragma once
 
@@ -8,7 +11,7 @@
 
 namespace headless {
 
-// Installs the handler for the four signals.
+// Installs the handler for those signals.
 void endrunonsignals();
 
 using SignalWork = void (*)(void* context);
@@ -26,7 +29,7 @@ class OnSignal {
   int slot_;
 };
 
-// Holds the four signals off while it lives, for the steps that must not be parted by one:
+// Holds those signals off while it lives, for the steps that must not be parted by one:
 // a file made and enlisted, a file renamed or removed and delisted.
 class SignalsHeld {
  public:

@@ -65,7 +65,11 @@ std::optional<Keystroke> translate(Position key, Modifiers modifiers, char32_t t
   if (bioskeyat != key) biosstate.numlock = false;
   const std::optional<Keystroke> usual = bioskey(bioskeyat, biosstate);
   if (!usual || typed == 0 || !takestext(key, modifiers)) return usual;
-  return Keystroke{vga::cp437byte(typed), usual->scan};
+  // A character the PC cannot show (a Cyrillic letter, a letter a dead key made) leaves the
+  // key what a PC without a keyboard driver gives there: the US character of its place.
+  const std::uint8_t character = vga::cp437byte(typed);
+  if (character == 0) return usual;
+  return Keystroke{character, usual->scan};
 }
 
 }  // namespace keys

@@ -26,8 +26,9 @@ bool takestext(Position key, Modifiers modifiers);
 // The keystroke for one press of the key, or nothing when the BIOS gives none for it.
 // `typed` is the character the layout typed for the key, 0 when it typed none or it is not
 // known; with Ctrl it is the letter the layout puts on the key (Ctrl with a letter gives
-// that letter's control code). A key that takes text but for which none is known gives the
-// character of its place on a US keyboard.
+// that letter's control code). A key that takes text but for which none is known, or whose
+// character code page 437 lacks (a Cyrillic layout, a dead key's accented letter), gives the
+// character of its place on a US keyboard, with Shift and Caps Lock as usual.
 std::optional<Keystroke> translate(Position key, Modifiers modifiers, char32_t typed);
 
 }  // namespace keys

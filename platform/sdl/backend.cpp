@@ -11,15 +11,19 @@
 #include <cstring>
 #include <string>
 
+#include "platform/interactive/startclock.h"
 #include "platform/keys/names.h"
 #include "platform/sdl/consoleinput.h"
 #include "platform/sdl/endsignals.h"
-#include "platform/sdl/startclock.h"
 #include "platform/sdl/translate.h"
 #include "platform/sdl/video.h"
 #include "platform/sdl/wayland.h"
 #include "platform/sdl/window.h"
+#include "platform/sdl/x11keys.h"
+#include "platform/sdl/x11modes.h"
 #include "platform/sdl/x11watch.h"
+#include "platform/streams/diagnostics.h"
+#include "platform/streams/standardoutput.h"
 #include "platform/vga/textpicture.h"
 
 namespace sdl {
@@ -34,40 +38,14 @@ constexpr Uint32 textwaitmillis = 50;
 // wait for at most this long at a time, and looks for an end signal in between.
 constexpr int signalcheckmillis = 100;
 
-bool writeeach(std::string_view text, std::string& reason) {
-  while (!text.empty()) {
-    const ssize_t written = write(STDOUT_FILENO, text.data(), text.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) {
-      reason = written < 0 ? std::strerror(errno) : "nothing could be written";
-      return false;
-    }
-    text.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
-}
-
-// Writes all of `text` to standard output; false, with the reason in `reason`, when it
-// cannot. A pipe whose reader has gone is such a failure too, said as the others are,
-// rather than the silent end that SIGPIPE would bring.
-bool writeall(std::string_view text, std::string& reason) {
-  struct sigaction ignore {};
-  struct sigaction previous {};
-  ignore.sa_handler = SIG_IGN;
-  sigaction(SIGPIPE, &ignore, &previous);
-  const bool written = writeeach(text, reason);
-  sigaction(SIGPIPE, &previous, nullptr);
-  return written;
-}
-
 void reportoutputfailure(const std::string& reason) {
-  std::fprintf(stderr, "brellix: standard output cannot be written: %s\n", reason.c_str());
+  streams::diagnosticf("brellix: standard output cannot be written: %s", reason.c_str());
 }
 
 }  // namespace
 
 struct Backend::State {
-  explicit State(Settings settings) : settings_(std::move(settings)) {}
+  explicit State(interactive::Settings settings) : settings_(std::move(settings)) {}
 
   pc::Keystroke waitkey(const pc::Display& display);
   void handle(const SDL_Event& event);
@@ -75,10 +53,11 @@ struct Backend::State {
   void show();
   bool nextevent(SDL_Event& event, int timeout);
   bool ending();
+  void hide();
 
   enum class Video { untried, ready, absent };
 
-  Settings settings_;
+  interactive::Settings settings_;
   Video video_ = Video::untried;
   Window window_;
   KeyTranslator keys_;
@@ -95,11 +74,15 @@ struct Backend::State {
   bool ending_ = false;
 };
 
-Backend::Backend(Settings settings) : state_(std::make_unique<State>(std::move(settings))) {
+Backend::Backend(interactive::Settings settings)
+    : state_(std::make_unique<State>(std::move(settings))) {
+  streams::guardstandarderror();
   catchendsignals();
+  // A real display mode set, it goes back before a fault ends the process.
+  beforefault(restorex11modes);
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   for (const std::string& complaint : state_->settings_.complaints) {
-    std::fprintf(stderr, "brellix: %s\n", complaint.c_str());
+    streams::diagnosticf("brellix: %s", complaint.c_str());
   }
 }
 
@@ -109,17 +92,24 @@ Backend::~Backend() {
 
 bool Backend::finish() {
   State& s = *state_;
+  if (s.window_.isopen()) holdx11modes();
   s.window_.close();
   if (s.video_ == State::Video::ready) SDL_Quit();
+  // SDL put back what it found; where that was another run's 640 x 480, this puts back the
+  // desktop's own, and where another run goes on, its 640 x 480.
+  restorex11modes();
   s.video_ = State::Video::absent;
   // Nothing is left that a signal should wait for: a write that blocks ends with it.
   endatonce();
   std::string reason;
-  if (!s.pending_.empty() && !writeall(s.pending_, reason)) {
+  if (!s.pending_.empty() && !streams::writestandardoutput(s.pending_, reason)) {
     reportoutputfailure(reason);
     s.outputfailed_ = true;
   }
   s.pending_.clear();
+  streams::saydropped();
+  // A signal that ends a process by itself, SIGUSR1 say, now does.
+  endbycaughtsignal();
   return !s.outputfailed_;
 }
 
@@ -132,17 +122,19 @@ pc::Adapter Backend::adapter() {
     std::string reason;
     if (startvideo(reason)) {
       s.video_ = State::Video::ready;
+      // From here a window may change what the display shows: a signal ends as Esc does.
+      endlikeesc();
       listenx11keys();
-      const std::string problem = SDL_strcmp(SDL_GetCurrentVideoDriver(), "kmsdrm") == 0
+      const std::string problem = SDL_strcasecmp(SDL_GetCurrentVideoDriver(), "kmsdrm") == 0
                                       ? keyboardproblem()
                                       : std::string();
       if (!problem.empty()) {
-        std::fprintf(stderr, "brellix: no key could end the pattern: %s\n", problem.c_str());
+        streams::diagnosticf("brellix: no key could end the pattern: %s", problem.c_str());
         SDL_Quit();
         s.video_ = State::Video::absent;
       }
     } else {
-      std::fprintf(stderr, "brellix: no display can be opened: %s\n", reason.c_str());
+      streams::diagnosticf("brellix: no display can be opened: %s", reason.c_str());
       s.video_ = State::Video::absent;
     }
   }
@@ -165,7 +157,7 @@ void Backend::output(std::string_view text) {
     return;
   }
   std::string reason;
-  if (!s.outputfailed_ && !writeall(text, reason)) {
+  if (!s.outputfailed_ && !streams::writestandardoutput(text, reason)) {
     reportoutputfailure(reason);
     s.outputfailed_ = true;
   }
@@ -209,16 +201,23 @@ pc::Keystroke Backend::State::waitkey(const pc::Display& display) {
   const bool end = ending();
   const pc::Keystroke key = end ? *keys::named("Esc") : queue.front();
   if (!end) queue.pop_front();
-  if (settings_.reportkeys) std::fprintf(stderr, "brellix: key %s\n", keys::describe(key).c_str());
+  if (settings_.reportkeys) streams::diagnosticf("brellix: key %s", keys::describe(key).c_str());
   return key;
 }
 
 bool Backend::State::ending() {
   if (!ending_ && (endsignal() != 0 || x11windowgone())) {
     ending_ = true;
-    window_.hide();
+    hide();
   }
   return ending_;
+}
+
+// Hiding a full-screen window puts back the mode SDL found: the modes just before are noted
+// for another run that may still need them.
+void Backend::State::hide() {
+  holdx11modes();
+  window_.hide();
 }
 
 bool Backend::State::nextevent(SDL_Event& event, int timeout) {
@@ -245,7 +244,7 @@ void Backend::State::handle(const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT:  // the window closed, or an interrupt or termination signal
       ending_ = true;
-      window_.hide();
+      hide();
       break;
     case SDL_KEYDOWN: {
       const SDL_Scancode key = event.key.keysym.scancode;
@@ -298,16 +297,18 @@ void Backend::State::show() {
   settle_ = false;
   if (keyat_ != 0 && presented_ && settings_.reportpresent) {
     const Uint64 ticks = SDL_GetPerformanceCounter() - keyat_;
-    std::fprintf(stderr, "brellix: key to present %llu us\n",
-                 static_cast<unsigned long long>(ticks * 1000000 / SDL_GetPerformanceFrequency()));
+    streams::diagnosticf(
+        "brellix: key to present %llu us",
+        static_cast<unsigned long long>(ticks * 1000000 / SDL_GetPerformanceFrequency()));
   }
   keyat_ = 0;
   if (presented_) return;
   presented_ = true;
   if (settings_.reportpresent) {
-    std::fprintf(stderr, "brellix: first frame presented %ld ms after start\n", millissincestart());
+    streams::diagnosticf("brellix: first frame presented %ld ms after start",
+                         interactive::millissincestart());
   }
-  std::fprintf(stderr, "brellix: %s\n", window_.describe().c_str());
+  streams::diagnosticf("brellix: %s", window_.describe().c_str());
 }
 
 }  // namespace sdl

@@ -11,14 +11,14 @@
 #include <string>
 #include <string_view>
 
+#include "platform/interactive/settings.h"
 #include "platform/pc/backend.h"
-#include "platform/sdl/settings.h"
 
 namespace sdl {
 
 class Backend final : public pc::Backend {
  public:
-  explicit Backend(Settings settings);
+  explicit Backend(interactive::Settings settings);
   ~Backend() override;
 
   pc::Adapter adapter() override;

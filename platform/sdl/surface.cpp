@@ -24,7 +24,8 @@ std::array<std::uint32_t, 16> coloursin(const SDL_PixelFormat* format) {
 
 // The part of the picture whose pixels land inside the surface, which cuts the picture only
 // at scale 1 (at any larger scale the whole picture fits).
-Area visible(const Placement& p, int width, int height, int surfacewidth, int surfaceheight) {
+Area visible(const interactive::Placement& p, int width, int height, int surfacewidth,
+             int surfaceheight) {
   const int left = std::max(0, -p.x / p.scale), top = std::max(0, -p.y / p.scale);
   const int right = std::min(width, (surfacewidth - p.x) / p.scale);
   const int bottom = std::min(height, (surfaceheight - p.y) / p.scale);
@@ -39,7 +40,7 @@ Area intersect(const Area& a, const Area& b) {
 }
 
 // Black where the picture does not reach: the bands above, below, left and right of it.
-void clearborders(SDL_Surface* s, const Placement& p) {
+void clearborders(SDL_Surface* s, const interactive::Placement& p) {
   const Uint32 black = SDL_MapRGB(s->format, 0, 0, 0);
   const SDL_Rect bands[4] = {{0, 0, s->w, p.y},
                              {0, p.y + p.height, s->w, s->h - p.y - p.height},
@@ -64,7 +65,7 @@ bool Surface::size(SDL_Window* window, int& width, int& height) {
 }
 
 void Surface::show(SDL_Window* window, const std::uint8_t* picture, int width, int height,
-                   const Placement& place) {
+                   const interactive::Placement& place) {
   SDL_Surface* s = SDL_GetWindowSurface(window);
   if (s == nullptr || s->format->BytesPerPixel != 4) return;
   if (s != surface_ || s->w != width_ || s->h != height_ || s->format->format != format_) {

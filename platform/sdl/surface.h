@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/sdl/geometry.h"
+#include "platform/interactive/geometry.h"
 #include "platform/vga/changes.h"
 #include "platform/vga/scaler.h"
 
@@ -27,7 +27,7 @@ class Surface {
 
   // Puts `picture` (colour numbers, `width` x `height`) in the window at `place`.
   void show(SDL_Window* window, const std::uint8_t* picture, int width, int height,
-            const Placement& place);
+            const interactive::Placement& place);
 
   // The window's contents are lost (exposed, resized, moved between modes): the next show
   // draws and sends all of it.
@@ -37,7 +37,7 @@ class Surface {
   SDL_Surface* surface_ = nullptr;  // the surface the last picture went to
   Uint32 format_ = 0;
   int width_ = 0, height_ = 0;
-  Placement place_;
+  interactive::Placement place_;
   std::optional<vga::Scaler> scaler_;  // in the surface's format
   vga::Changes changes_;
   bool whole_ = true;

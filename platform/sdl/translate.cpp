@@ -19,7 +19,7 @@ keys::Modifiers modifiers(Uint16 mod) {
 keys::Modifiers KeyTranslator::take(const SDL_Event& event) {
   switch (event.type) {
     case SDL_KEYDOWN: {
-      const keys::Modifiers held = x11keystate(event.key).value_or(modifiers(event.key.keysym.mod));
+      const keys::Modifiers held = modifiers(event.key.keysym.mod);
       keydown(event.key, held);
       return held;
     }

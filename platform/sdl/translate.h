@@ -11,7 +11,6 @@
 
 #include "platform/keys/keystroke.h"
 #include "platform/keys/translate.h"
-#include "platform/sdl/x11keys.h"
 
 namespace sdl {
 
@@ -21,9 +20,8 @@ keys::Modifiers modifiers(Uint16 mod);
 class KeyTranslator {
  public:
   // Takes one event; key and text events may add keystrokes to the queue. A key press takes
-  // its modifier and lock states from the X server where they are known (x11keys.h), else
-  // from SDL's own bookkeeping; those states are returned for a key press (nothing held for
-  // other events).
+  // its modifier and lock states from the event (on X11 the server's own, x11keys.h); those
+  // states are returned for a key press (nothing held for other events).
   keys::Modifiers take(const SDL_Event& event);
   // A printable key still waits for its text.
   bool waiting() const { return pending_.has_value(); }

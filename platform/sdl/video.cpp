@@ -1,6 +1,11 @@
 #include "platform/sdl/video.h"
 
 #include <SDL.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/sdl/x11reason.h"
 
 namespace sdl {
 
@@ -14,16 +19,44 @@ bool startvideo(std::string& reason) {
     reason = SDL_GetError();
     return false;
   }
+  const bool session = SDL_getenv("DISPLAY") != nullptr || SDL_getenv("WAYLAND_DISPLAY") != nullptr;
+  std::string sessions, console;  // why the desktop's drivers failed, why the others did
   for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
     const std::string name = SDL_GetVideoDriver(i);
     if (name == "offscreen" || name == "dummy" || name == "evdev") continue;
     if (name == "x11" && SDL_getenv("DISPLAY") == nullptr) continue;
     if (name == "wayland" && SDL_getenv("WAYLAND_DISPLAY") == nullptr) continue;
     SDL_SetHint(SDL_HINT_VIDEODRIVER, name.c_str());
-    if (SDL_Init(SDL_INIT_VIDEO) == 0) return true;
-    reason += (reason.empty() ? "" : "; ") + name + ": " + SDL_GetError();
+    if (name != "x11") {
+      if (SDL_Init(SDL_INIT_VIDEO) == 0) return true;
+      std::string& into = name == "wayland" ? sessions : console;
+      into += (into.empty() ? "" : "; ") + name + ": " + SDL_GetError();
+      continue;
+    }
+    // What Xlib and libxcb say on their own (the server's refusal) belongs in the line.
+    std::string said;
+    int cause = 0;  // errno as SDL's start failed: too many open files, say
+    const auto start = [&cause] {
+      errno = 0;
+      const bool started = SDL_Init(SDL_INIT_VIDEO) == 0;
+      cause = errno;
+      return started;
+    };
+    if (catchingstderr(start, said)) {
+      if (!said.empty()) (void)!write(STDERR_FILENO, said.data(), said.size());
+      return true;
+    }
+    sessions += (sessions.empty() ? "" : "; ") + x11failure(said, cause);
   }
-  if (reason.empty()) reason = "no video driver can start";
+  // The desktop's cause where there is a desktop; else that there is none.
+  if (session && !sessions.empty()) {
+    reason = sessions;
+  } else if (!session) {
+    reason = "neither DISPLAY nor WAYLAND_DISPLAY is set (no desktop session)";
+    if (!console.empty()) reason += ", and on the console " + console;
+  } else {
+    reason = console.empty() ? "no video driver can start" : console;
+  }
   return false;
 }
 

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
-#include "platform/sdl/geometry.h"
+#include "platform/interactive/geometry.h"
+#include "platform/interactive/modes.h"
 #include "platform/sdl/upload.h"
 #include "platform/sdl/windowmanager.h"
 #include "platform/sdl/x11modes.h"
@@ -23,17 +25,25 @@ constexpr int windowwidth = vga::screenwidth, windowheight = vga::screenheight;
 // past about 23000 x 23000 SDL's 32-bit sizes of that buffer overflow.
 constexpr int largestwindow = 8192;
 
-// A real 640 x 480 mode of the display, at 60 Hz where it offers that (the VGA's rate).
-bool findrealmode(int display, SDL_DisplayMode& found) {
-  bool any = false;
+// A real 640 x 480 mode of the display: at `refresh` Hz where that is asked and offered,
+// else at 60 Hz (the VGA's rate) where there is one, else the first; a rate the display
+// does not offer is said.
+bool findrealmode(int display, int refresh, SDL_DisplayMode& found) {
+  std::vector<SDL_DisplayMode> all;
+  std::vector<interactive::Mode> modes;
   for (int i = 0, n = SDL_GetNumDisplayModes(display); i < n; ++i) {
     SDL_DisplayMode mode;
     if (SDL_GetDisplayMode(display, i, &mode) != 0) continue;
-    if (mode.w != windowwidth || mode.h != windowheight) continue;
-    if (!any || mode.refresh_rate == 60) found = mode;
-    any = true;
+    all.push_back(mode);
+    modes.push_back({mode.w, mode.h, mode.refresh_rate, false});
   }
-  return any;
+  const interactive::ModeChoice choice = interactive::choosemode(modes, -1, true, refresh, display);
+  if (choice.index < 0) return false;
+  const SDL_DisplayMode& chosen = all[static_cast<std::size_t>(choice.index)];
+  if (chosen.w != windowwidth || chosen.h != windowheight) return false;
+  if (!choice.note.empty()) std::fprintf(stderr, "brellix: %s\n", choice.note.c_str());
+  found = chosen;
+  return true;
 }
 
 }  // namespace
@@ -52,7 +62,7 @@ void Window::close() {
   window_ = nullptr;
 }
 
-bool Window::open(const Settings& settings, std::string& reason) {
+bool Window::open(const interactive::Settings& settings, std::string& reason) {
   display_ = settings.display;
   if (display_ >= SDL_GetNumVideoDisplays()) {
     std::fprintf(stderr,
@@ -63,7 +73,7 @@ bool Window::open(const Settings& settings, std::string& reason) {
   }
   bool real = false;
   if (settings.realmode) {
-    real = findrealmode(display_, realmode_);
+    real = findrealmode(display_, settings.refresh, realmode_);
     if (!real) {
       std::fprintf(
           stderr, "brellix: display %d offers no 640x480 mode; full screen %s\n", display_,
@@ -176,8 +186,9 @@ void Window::present(const pc::Display& display, std::uint32_t millis) {
   int outputwidth = 0, outputheight = 0;
   if (!outputsize(outputwidth, outputheight)) return;
   // The text mode sits in the middle of the graphics screen's place, at its scale.
-  const Placement screen = place(outputwidth, outputheight, vga::screenwidth, vga::screenheight);
-  Placement p = screen;
+  const interactive::Placement screen =
+      interactive::place(outputwidth, outputheight, vga::screenwidth, vga::screenheight);
+  interactive::Placement p = screen;
   const std::uint8_t* picture = display.screen->pixels.data();
   int width = vga::screenwidth, height = vga::screenheight;
   if (!display.graphics) {
@@ -185,7 +196,7 @@ void Window::present(const pc::Display& display, std::uint32_t millis) {
     picture = picture_.data();
     width = vga::textpixelwidth;
     height = vga::textpixelheight;
-    p = centrein(screen, width, height);
+    p = interactive::centrein(screen, width, height);
   }
   if (onsurface_) {
     surface_.show(window_, picture, width, height, p);
@@ -254,7 +265,8 @@ std::string Window::describe() {
   SDL_GetCurrentDisplayMode(display, &mode);
   int outputwidth = 0, outputheight = 0;
   outputsize(outputwidth, outputheight);
-  const Placement p = place(outputwidth, outputheight, vga::screenwidth, vga::screenheight);
+  const interactive::Placement p =
+      interactive::place(outputwidth, outputheight, vga::screenwidth, vga::screenheight);
   const char* name = SDL_GetDisplayName(display);
   const char* how = !fullscreen_ ? "window"
                     : fullscreenkind_ == SDL_WINDOW_FULLSCREEN_DESKTOP

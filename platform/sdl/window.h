@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/interactive/settings.h"
 #include "platform/pc/backend.h"
-#include "platform/sdl/settings.h"
 #include "platform/sdl/surface.h"
 #include "platform/vga/textpicture.h"
 
@@ -25,7 +25,7 @@ class Window {
   ~Window();
 
   // Opens the window as the settings ask; on failure, SDL's reason.
-  bool open(const Settings& settings, std::string& reason);
+  bool open(const interactive::Settings& settings, std::string& reason);
   bool isopen() const { return window_ != nullptr; }
   SDL_Window* sdlwindow() const { return window_; }
   void close();

@@ -1,9 +1,10 @@
 #include "platform/sdl/x11keys.h"
 
+#include <SDL_events.h>
 #include <SDL_syswm.h>
 
 #include <cstring>
-#include <deque>
+#include <optional>
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/XKBlib.h>
@@ -13,19 +14,6 @@
 namespace sdl {
 
 namespace {
-
-// The states of the key presses made but not yet taken from the queue, each with what
-// tells its key event: the time it was pushed and its scancode.
-struct Pressed {
-  Uint32 timestamp;
-  SDL_Scancode scancode;
-  keys::Modifiers state;
-};
-std::deque<Pressed> pressed;
-// More than a burst of typing leaves in the queue: the oldest are dropped past this.
-constexpr std::size_t keptpresses = 256;
-// The states of the KeyPress whose key event comes next.
-std::optional<keys::Modifiers> comingpress;
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 // Num Lock, Alt and AltGr are whichever of Mod1-Mod5 the server's keyboard map gives them.
@@ -45,33 +33,38 @@ Masks masks(Display* display) {
   return found;
 }
 
-keys::Modifiers modifiers(const XKeyEvent& press) {
+// The server's state as SDL's modifier bits, one side of each pair standing for both.
+Uint16 modifiers(const XKeyEvent& press) {
   const Masks m = masks(press.display);
   const unsigned state = press.state;
-  return {.shift = (state & ShiftMask) != 0,
-          .ctrl = (state & ControlMask) != 0,
-          .alt = (state & m.alt) != 0,
-          .altgr = (state & m.altgr) != 0,
-          .capslock = (state & LockMask) != 0,
-          .numlock = (state & m.numlock) != 0};
+  Uint16 mod = KMOD_NONE;
+  if (state & ShiftMask) mod |= KMOD_LSHIFT;
+  if (state & ControlMask) mod |= KMOD_LCTRL;
+  if (state & m.alt) mod |= KMOD_LALT;
+  if (state & m.altgr) mod |= KMOD_MODE;
+  if (state & LockMask) mod |= KMOD_CAPS;
+  if (state & m.numlock) mod |= KMOD_NUM;
+  return mod;
 }
 
-// Called by SDL for each event it is about to queue; 0 keeps it out of the queue.
+// The states of the KeyPress that SDL is handling now: set by its window-system event,
+// used by the key event SDL makes of it next, and cleared by any other event, so that it
+// never outlives the one X event it belongs to.
+std::optional<Uint16> handling;
+
+// Called by SDL for each event it is about to queue; 0 keeps it out of the queue. SDL
+// queues the event as the filter leaves it.
 int filter(void*, SDL_Event* event) {
-  if (event->type == SDL_KEYDOWN) {
-    if (comingpress) {
-      pressed.push_back({event->key.timestamp, event->key.keysym.scancode, *comingpress});
-      if (pressed.size() > keptpresses) pressed.pop_front();
-    }
-    comingpress.reset();
+  if (event->type != SDL_SYSWMEVENT) {
+    if (event->type == SDL_KEYDOWN && handling) event->key.keysym.mod = *handling;
+    handling.reset();
     return 1;
   }
-  if (event->type != SDL_SYSWMEVENT) return 1;
-  comingpress.reset();
+  handling.reset();
   const SDL_SysWMmsg* message = event->syswm.msg;
   if (message != nullptr && message->subsystem == SDL_SYSWM_X11 &&
       message->msg.x11.event.type == KeyPress) {
-    comingpress = modifiers(message->msg.x11.event.xkey);
+    handling = modifiers(message->msg.x11.event.xkey);
   }
   // None goes on into the queue: each X event there would wake the event wait for nothing,
   // with a wake-up that SDL sends its window over a second connection, which the server
@@ -90,17 +83,6 @@ void listenx11keys() {
   SDL_SetEventFilter(filter, nullptr);
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 #endif
-}
-
-std::optional<keys::Modifiers> x11keystate(const SDL_KeyboardEvent& press) {
-  while (!pressed.empty()) {
-    const Pressed first = pressed.front();
-    pressed.pop_front();
-    if (first.timestamp == press.timestamp && first.scancode == press.keysym.scancode) {
-      return first.state;
-    }
-  }
-  return std::nullopt;
 }
 
 }  // namespace sdl

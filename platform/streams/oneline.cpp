@@ -8,15 +8,34 @@ namespace streams {
 
 namespace {
 
-// The length of the well-formed UTF-8 character of two to four bytes that starts the text,
-// or 0: it must read back to the same bytes (no overlong form, nothing cut short) and be a
-// character (not a surrogate, nothing past U+10FFFF).
-std::size_t wellformed(std::string_view text) {
+// The well-formed UTF-8 character of two to four bytes that starts the text: it must read
+// back to the same bytes (no overlong form, nothing cut short) and be a character (not a
+// surrogate, nothing past U+10FFFF). A length of 0 when there is none.
+struct Character {
+  std::size_t length = 0;
+  char32_t code = 0;
+};
+
+Character wellformed(std::string_view text) {
   std::string_view rest = text;
   const char32_t c = vga::nextcodepoint(rest);
   const std::size_t length = text.size() - rest.size();
-  if (length < 2 || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0;
-  return vga::utf8(c) == text.substr(0, length) ? length : 0;
+  if (length < 2 || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return {};
+  if (vga::utf8(c) != text.substr(0, length)) return {};
+  return {length, c};
+}
+
+// Characters that change how a terminal lays out the rest of the line: the marks,
+// embeddings, overrides and isolates that reorder text (a name could show its end first),
+// and the line and paragraph separators, which start a new line where a terminal or a log
+// viewer honours them.
+bool movestext(char32_t c) {
+  return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) ||
+         (c >= 0x2066 && c <= 0x2069) || c == 0x2028 || c == 0x2029;
+}
+
+bool isc1control(char32_t c) {
+  return c >= 0x80 && c < 0xA0;
 }
 
 void hex(std::string& out, unsigned char byte) {
@@ -39,13 +58,14 @@ std::string oneline(std::string_view text) {
     } else if (byte == '\n' || byte == '\t' || byte == '\r') {
       out += byte == '\n' ? "\\n" : byte == '\t' ? "\\t" : "\\r";
       ++i;
-    } else if (const std::size_t length = wellformed(text.substr(i));
-               length > 0 && !(byte == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0)) {
-      out += text.substr(i, length);
-      i += length;
+    } else if (const Character c = wellformed(text.substr(i));
+               c.length > 0 && !isc1control(c.code) && !movestext(c.code)) {
+      out += text.substr(i, c.length);
+      i += c.length;
     } else {
-      // A C0 control, DEL, a C1 control (C2 80 to C2 9F) or a byte out of place.
-      const std::size_t bytes = length > 0 ? length : 1;
+      // A C0 control, DEL, a C1 control, a character that moves text, or a byte out of
+      // place.
+      const std::size_t bytes = c.length > 0 ? c.length : 1;
       for (std::size_t k = 0; k < bytes; ++k) hex(out, static_cast<unsigned char>(text[i + k]));
       i += bytes;
     }

@@ -1,12 +1,12 @@
 // The display settings that the README and the manual page of brellix name are the ones
-// the SDL back-end reads, all of them, and the values they show are understood.
+// the interactive back-ends read, all of them, and the values they show are understood.
 #include <gtest/gtest.h>
 
 #include <regex>
 #include <set>
 
-#include "platform/sdl/commandline.h"
-#include "platform/sdl/settings.h"
+#include "platform/interactive/commandline.h"
+#include "platform/interactive/settings.h"
 #include "tests/docs/documents.h"
 
 namespace {
@@ -52,7 +52,7 @@ std::vector<Setting> manualsettings() {
 // The variables that the back-end asks for.
 std::set<std::string> variablesread() {
   std::set<std::string> names;
-  sdl::readsettings([&](const char* name) -> const char* {
+  interactive::readsettings([&](const char* name) -> const char* {
     names.insert(name);
     return nullptr;
   });
@@ -77,15 +77,17 @@ TEST_P(DocumentedSettings, NameEveryVariableTheBackEndReadsAndNoOther) {
 }
 
 TEST_P(DocumentedSettings, ShowValuesTheBackEndUnderstands) {
-  const sdl::Settings defaults = sdl::readsettings([](const char*) { return nullptr; });
+  const interactive::Settings defaults =
+      interactive::readsettings([](const char*) { return nullptr; });
   for (const Setting& s : GetParam().read()) {
     if (s.value.empty()) continue;
-    const sdl::Settings read = sdl::readsettings(
+    const interactive::Settings read = interactive::readsettings(
         [&](const char* name) { return name == s.name ? s.value.c_str() : nullptr; });
     EXPECT_TRUE(read.complaints.empty()) << GetParam().name << ": " << s.name << "=" << s.value
                                          << " gives: " << read.complaints.front();
     const bool changed = read.window != defaults.window || read.display != defaults.display ||
-                         read.realmode != defaults.realmode ||
+                         read.realmode != defaults.realmode || read.refresh != defaults.refresh ||
+                         read.console != defaults.console || read.keyboard != defaults.keyboard ||
                          read.reportpresent != defaults.reportpresent ||
                          read.reportkeys != defaults.reportkeys;
     EXPECT_TRUE(changed) << GetParam().name << ": " << s.name << "=" << s.value
@@ -106,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(Documents, DocumentedSettings,
 // brellix --help names every variable too.
 TEST(HelpSettings, NameEveryVariableTheBackEndReads) {
   for (const std::string& name : variablesread()) {
-    EXPECT_NE(std::string(sdl::usage).find(name + "="), std::string::npos)
+    EXPECT_NE(std::string(interactive::usage).find(name + "="), std::string::npos)
         << "brellix --help does not name " << name;
   }
 }

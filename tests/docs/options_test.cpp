@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "platform/sdl/commandline.h"
+#include "platform/interactive/commandline.h"
 #include "tests/docs/documents.h"
 
 namespace {
@@ -31,7 +31,7 @@ TEST_P(Options, OfTheManualPageAreThoseHelpLists) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Documents, Options,
-                         ::testing::Values(Program{"brellix", "man/brellix.1", sdl::usage},
+                         ::testing::Values(Program{"brellix", "man/brellix.1", interactive::usage},
                                            Program{"brellix_replay", "man/brellix-replay.1",
                                                    headless::usage}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -45,7 +45,7 @@ TEST(ReadmeOptions, NameEveryOptionOfBrellix) {
     for (const std::string& code : docs::markdowncode(docs::readsource(readme))) {
       for (const std::string& word : docs::splitcommand(code)) named.insert(word);
     }
-    for (const std::string& option : docs::usageoptions(sdl::usage)) {
+    for (const std::string& option : docs::usageoptions(interactive::usage)) {
       EXPECT_TRUE(named.contains(option)) << readme << " does not show " << option;
     }
   }
@@ -60,8 +60,8 @@ TEST(ReadmeOptions, BrellixCommandLinesAreAcceptedAsWritten) {
       if (words.empty() || words.front() != "brellix") continue;
       ++lines;
       words.erase(words.begin());
-      const sdl::Command command =
-          sdl::parsecommandline(words, [](const char*) { return nullptr; });
+      const interactive::Command command =
+          interactive::parsecommandline(words, [](const char*) { return nullptr; });
       EXPECT_EQ(command.error, "") << readme << ": " << code;
     }
     EXPECT_GT(lines, 0) << readme << " shows no brellix command line";

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <ostream>
 #include <random>
 #include <regex>
@@ -301,6 +302,7 @@ TEST(Brellix, WindowThatCannotOpenIsAGraphicsError) {
 struct Headless {
   const char* name;
   std::map<std::string, std::string> settings;
+  const char* cause = nullptr;  // what the one line on standard error must say
 };
 
 void PrintTo(const Headless& c, std::ostream* os) {
@@ -325,11 +327,87 @@ TEST_P(NoDisplay, NoVga) {
   EXPECT_EQ(readfile(folder / "out"), "\n*** Error: No VGA 640x480 16 color available.\n");
   EXPECT_NE(readfile(folder / "err").find("brellix: no display can be opened: "),
             std::string::npos);
+  if (h.cause != nullptr) {
+    EXPECT_TRUE(std::regex_match(readfile(folder / "err"),
+                                 std::regex("brellix: no display can be opened: [^\n]*" +
+                                            std::string(h.cause) + "[^\n]*\n")))
+        << readfile(folder / "err");
+  }
+}
+
+// An X server that cannot be reached: one line that says why, the cause that Xlib and libxcb
+// write on their own folded into it.
+struct Unreachable {
+  const char* name;
+  bool authority;     // the server lets in only the holders of a cookie the program lacks
+  bool fewfiles;      // the program may open only 5 files
+  const char* cause;  // in the one line
+};
+
+void PrintTo(const Unreachable& c, std::ostream* os) {
+  *os << c.name;
+}
+
+// An authority file with one cookie for any display, as xauth writes it: each field its
+// length in two bytes, high first.
+void writeauthority(const fs::path& file) {
+  std::string data;
+  auto field = [&](const std::string& bytes) {
+    data += static_cast<char>(bytes.size() >> 8);
+    data += static_cast<char>(bytes.size() & 0xFF);
+    data += bytes;
+  };
+  data += "\xFF\xFF";  // any family: FamilyWild
+  field("");
+  field("");
+  field("MIT-MAGIC-COOKIE-1");
+  field("0123456789abcdef");
+  std::ofstream(file, std::ios::binary) << data;
+}
+
+class XServerUnreachable : public testing::TestWithParam<Unreachable> {};
+
+TEST_P(XServerUnreachable, SaysWhyInOneLine) {
+  const Unreachable& u = GetParam();
+#if defined(__SANITIZE_ADDRESS__)
+  if (u.fewfiles) {
+    GTEST_SKIP() << "the sanitizers' run-time needs descriptors of its own (a pipe for each "
+                    "check of memory it reads), which ulimit -n 5 takes away; the plain build "
+                    "runs this case";
+  }
+#endif
+  testsupport::TempDir folder;
+  writeauthority(folder / "cookie");
+  std::unique_ptr<XServer> x = u.authority ? std::make_unique<XServer>(Authority{folder / "cookie"})
+                                           : std::make_unique<XServer>(640, 480);
+  std::vector<std::string> argv{brellix()};
+  if (u.fewfiles) argv = {"sh", "-c", "ulimit -n 5 && exec \"$0\"", brellix()};
+  const testsupport::Ran ran = testsupport::run(
+      {.argv = argv,
+       .env = environment({{"DISPLAY", x->name()}, {"XAUTHORITY", (folder / "none").string()}}),
+       .out = folder / "out",
+       .err = folder / "err"},
+      20s);
+  EXPECT_EQ(ran.status, 1);
+  EXPECT_EQ(readfile(folder / "out"), "\n*** Error: No VGA 640x480 16 color available.\n");
+  const std::string err = readfile(folder / "err");
+  EXPECT_TRUE(std::regex_match(err, std::regex("brellix: no display can be opened: [^\n]*" +
+                                               std::string(u.cause) + "[^\n]*\n")))
+      << err;
 }
 
 INSTANTIATE_TEST_SUITE_P(
+    Brellix, XServerUnreachable,
+    testing::Values(Unreachable{"NoCookie", true, false,
+                                "the X server ':[0-9]+' refused the connection: Authorization "
+                                "required"},
+                    Unreachable{"FiveFiles", false, true, "Too many open files"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
     Brellix, NoDisplay,
-    testing::Values(Headless{"NothingSet", {}}, Headless{"X11Chosen", {{"SDL_VIDEODRIVER", "x11"}}},
+    testing::Values(Headless{"NothingSet", {}, "neither DISPLAY nor WAYLAND_DISPLAY is set"},
+                    Headless{"X11Chosen", {{"SDL_VIDEODRIVER", "x11"}}},
                     Headless{"NoSuchDriver", {{"SDL_VIDEODRIVER", "nosuchdriver"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -170,6 +170,31 @@ TEST(CommandLine, OptionsWinOverTheirVariablesOnTheRealBinary) {
       << options.err;
 }
 
+// What brellix prints of itself where it cannot go (the full device, a pipe whose reader has
+// gone): one line and status 1, as for the closing text, never a silent end by SIGPIPE.
+TEST(CommandLine, PrintingThatCannotBeWrittenIsSaidOnOneLine) {
+  XServer x(1280, 1024);
+  for (const char* asked : {"--help", "--version", "--list-displays"}) {
+    for (const bool readerless : {false, true}) {
+      SCOPED_TRACE(std::string(asked) +
+                   (readerless ? " into a pipe without a reader" : " into /dev/full"));
+      testsupport::TempDir folder;
+      std::vector<std::string> argv{"/bin/sh", "-c", "exec \"$0\" \"$@\" >/dev/full", BRELLIX_PATH,
+                                    asked};
+      if (readerless) argv.erase(argv.begin(), argv.begin() + 3);
+      const testsupport::Ran ran = testsupport::run({.argv = argv,
+                                                     .env = environment({{"DISPLAY", x.name()}}),
+                                                     .err = folder / "err",
+                                                     .outreaderless = readerless},
+                                                    20s);
+      const std::string err = testsupport::readfile(folder / "err");
+      EXPECT_EQ(ran.status, 1) << err;
+      EXPECT_EQ(err, std::string("brellix: standard output cannot be written: ") +
+                         (readerless ? "Broken pipe" : "No space left on device") + "\n");
+    }
+  }
+}
+
 // On Wayland, as the compositor's outputs: two of 800 x 600, where the pattern fits once.
 TEST(CommandLine, ListDisplaysOnWaylandWithTwoOutputs) {
   XServer x(1920, 1200);

@@ -11,12 +11,14 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/keys/names.h"
 #include "tests/e2e/environment.h"
 #include "tests/e2e/session.h"
 #include "tests/e2e/xserver.h"
+#include "tests/e2e/xtest.h"
 #include "tests/support/process.h"
 
 namespace e2e {
@@ -219,6 +221,70 @@ TEST(Keys, ThousandFastKeysEachAsTyped) {
   expectkeys(reportedkeys(run.err()), tokens);
 }
 
+// Bursts sent through XTest in one go, as fast as the server takes them, three rounds with
+// seeds one apart: every keystroke read is the one its key gives with the shift and lock
+// states of its own press, however many wait in the queue behind the window's presents;
+// and the same for a burst that starts the moment the program's start-up line is out, so
+// that the first keystroke after the window appears is as right as the thousandth.
+struct Burst {
+  const char* name;
+  std::size_t keystrokes;
+  bool atstart;  // sent as soon as the start-up line is out, not after the first screen
+};
+
+void PrintTo(const Burst& b, std::ostream* os) {
+  *os << b.name;
+}
+
+class Bursts : public testing::TestWithParam<Burst> {};
+
+TEST_P(Bursts, EveryKeystrokeAsTyped) {
+  const Burst& b = GetParam();
+  const unsigned seed = seedfromenvironment();
+  for (unsigned round = 0; round < 3 && !HasFailure(); ++round) {
+    SCOPED_TRACE("round " + std::to_string(round) + ", seed " + std::to_string(seed + round));
+    std::printf("round %u: seed %u\n", round, seed + round);
+    Mix mix(seed + round);
+    std::vector<std::string> presses, tokens;
+    while (tokens.size() < b.keystrokes) {
+      const Unit u = mix.next();
+      presses.insert(presses.end(), u.presses.begin(), u.presses.end());
+      tokens.insert(tokens.end(), u.tokens.begin(), u.tokens.end());
+    }
+    std::string script;
+    for (const std::string& token : tokens) script += token + " ";
+    const Replay expected = replay(script + "Esc", "last");
+    ASSERT_EQ(expected.status, 0);
+    ASSERT_EQ(expected.frames.size(), 1u);
+
+    XServer x(640, 480);
+    Running run(x, {{"BRELLIX_REPORT_KEYS", "1"}});
+    if (b.atstart) {
+      const auto deadline = std::chrono::steady_clock::now() + 10s;
+      while (run.err().find("brellix: display") == std::string::npos &&
+             std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(1ms);
+      }
+      ASSERT_NE(run.err().find("brellix: display"), std::string::npos) << run.err();
+    } else {
+      expectscreen(x, onscreen(replay("").frames.at(0)), "start");
+    }
+    std::string reason;
+    ASSERT_TRUE(xtestkeys(x, presses, reason)) << reason;
+    expectscreen(x, onscreen(expected.frames[0]), "last", 60s);
+    xdotool(x, {"key", "Escape"});
+    EXPECT_EQ(run.process->wait(10s), 0) << otherlines(run.err());
+    EXPECT_EQ(run.out(), expected.out);
+    tokens.push_back("Esc");
+    expectkeys(reportedkeys(run.err()), tokens);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, Bursts,
+                         testing::Values(Burst{"ThousandAtFullSpeed", 1000, false},
+                                         Burst{"TwoHundredAtTheStart", 200, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // Keys pressed one at a time, each screen after a keystroke compared with replay's for the
 // same tokens, and every keystroke read compared with the token's; then Esc.
 struct Step {
@@ -272,15 +338,25 @@ TEST(Keys, ShiftWithTheGreyArrowsMovesTheBar) {
 
 // Another layout on the server: the letters it types are the program's letters, with the
 // scan code of the key's place; the arrows and the keypad stay as they were.
+// A layout whose letters code page 437 lacks (Cyrillic) gives the US letters of their places,
+// with Shift as usual; so does a dead key's letter that the PC cannot show.
 struct Layout {
-  const char* name;
-  std::vector<std::pair<char, char>> letters;  // what the layout types, on the key that types
+  std::vector<std::string> names;              // for setxkbmap: the layout and its variant
+  std::vector<std::pair<char, char>> letters;  // what the program reads, on the key that types
                                                // what on a US keyboard
-  char altgrat;                                // the US key on which AltGr types '@'
+  char altgrat;                                // the US key on which AltGr types...
+  unsigned char altgrgives;                    // ...this character of code page 437 (0: none)
+  std::vector<Step> extra = {};                // steps of the layout's own
 };
 
+std::string nameof(const Layout& l) {
+  std::string name;
+  for (const std::string& part : l.names) name += (name.empty() ? "" : "_") + part;
+  return name;
+}
+
 void PrintTo(const Layout& l, std::ostream* os) {
-  *os << l.name;
+  *os << nameof(l);
 }
 
 class Layouts : public testing::TestWithParam<Layout> {};
@@ -288,9 +364,11 @@ class Layouts : public testing::TestWithParam<Layout> {};
 TEST_P(Layouts, TypeTheirLettersAndLeaveArrowsAndKeypad) {
   const Layout& layout = GetParam();
   XServer x(640, 480);
-  const testsupport::Ran set = testsupport::run(
-      {.argv = {"setxkbmap", layout.name}, .env = environment({{"DISPLAY", x.name()}})}, 30s);
-  ASSERT_EQ(set.status, 0) << "setxkbmap " << layout.name
+  std::vector<std::string> setxkbmap{"setxkbmap"};
+  setxkbmap.insert(setxkbmap.end(), layout.names.begin(), layout.names.end());
+  const testsupport::Ran set =
+      testsupport::run({.argv = setxkbmap, .env = environment({{"DISPLAY", x.name()}})}, 30s);
+  ASSERT_EQ(set.status, 0) << "setxkbmap " << nameof(layout)
                            << " failed: it and the layouts come with x11-xkb-utils and xkb-data";
   std::vector<Step> steps;
   for (const auto& [typed, us] : layout.letters) {
@@ -301,9 +379,13 @@ TEST_P(Layouts, TypeTheirLettersAndLeaveArrowsAndKeypad) {
         {shifted(letterkey(us)), keys::describe({static_cast<std::uint8_t>(capital), scan})});
   }
   // AltGr (the right Alt key there) types a character and is no Alt.
-  steps.push_back({{"keydown", "--delay", "0", keycode::altgr, "key", "--delay", "0",
-                    letterkey(layout.altgrat), "keyup", "--delay", "0", keycode::altgr},
-                   keys::describe({'@', keystroke(std::string(1, layout.altgrat)).scan})});
+  if (layout.altgrgives != 0) {
+    steps.push_back(
+        {{"keydown", "--delay", "0", keycode::altgr, "key", "--delay", "0",
+          letterkey(layout.altgrat), "keyup", "--delay", "0", keycode::altgr},
+         keys::describe({layout.altgrgives, keystroke(std::string(1, layout.altgrat)).scan})});
+  }
+  steps.insert(steps.end(), layout.extra.begin(), layout.extra.end());
   steps.push_back({tap(keycode::up), "Up"});
   steps.push_back({shifted(keycode::left), "KP4"});
   steps.push_back({tap(keycode::kp2), "Down"});
@@ -318,10 +400,27 @@ TEST_P(Layouts, TypeTheirLettersAndLeaveArrowsAndKeypad) {
 INSTANTIATE_TEST_SUITE_P(
     Keys, Layouts,
     testing::Values(
-        Layout{"de", {{'y', 'z'}, {'z', 'y'}, {'q', 'q'}, {'a', 'a'}, {'w', 'w'}, {'m', 'm'}}, 'q'},
-        Layout{
-            "fr", {{'y', 'y'}, {'z', 'w'}, {'q', 'a'}, {'a', 'q'}, {'w', 'z'}, {'m', ';'}}, '0'}),
-    [](const auto& info) { return std::string(info.param.name); });
+        Layout{{"de"},
+               {{'y', 'z'}, {'z', 'y'}, {'q', 'q'}, {'a', 'a'}, {'w', 'w'}, {'m', 'm'}},
+               'q',
+               '@'},
+        Layout{{"fr"},
+               {{'y', 'y'}, {'z', 'w'}, {'q', 'a'}, {'a', 'q'}, {'w', 'z'}, {'m', ';'}},
+               '0',
+               '@'},
+        // Cyrillic letters: the US letters of their places; no AltGr there.
+        Layout{{"ru"},
+               {{'r', 'r'}, {'f', 'f'}, {'b', 'b'}, {'g', 'g'}, {'m', 'm'}, {'y', 'y'}, {'w', 'w'}},
+               'q',
+               0},
+        // The apostrophe is a dead key: ' then r makes an r with an acute, which the PC lacks,
+        // so the r key gives its r; the dead key itself, typing nothing, its apostrophe.
+        Layout{{"us", "intl"},
+               {{'r', 'r'}, {'c', 'c'}, {'y', 'y'}, {'q', 'q'}},
+               'q',
+               0x84,  // a with diaeresis
+               {{tap("48"), "0x2827"}, {tap(letterkey('r')), "0x1372"}}}),
+    [](const auto& info) { return nameof(info.param); });
 
 }  // namespace
 }  // namespace e2e

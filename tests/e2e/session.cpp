@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 
@@ -17,7 +18,10 @@ using testsupport::Process;
 using testsupport::readfile;
 
 std::string brellix() {
-  return BRELLIX_PATH;
+  // E2E_BRELLIX runs the tests against another build of the program (an older one, to see
+  // which of them it fails).
+  const char* other = std::getenv("E2E_BRELLIX");
+  return other != nullptr && *other != 0 ? other : BRELLIX_PATH;
 }
 std::string replaytool() {
   return BRELLIX_REPLAY_PATH;

@@ -17,6 +17,7 @@
 
 namespace e2e {
 
+// The program under test: this build's, or the one E2E_BRELLIX names.
 std::string brellix();
 std::string replaytool();
 

@@ -104,6 +104,12 @@ XServer::XServer(const std::vector<std::string>& screens) {
   start(command + " -nolisten tcp -noreset");
 }
 
+XServer::XServer(const Authority& authority) {
+  // The test has no cookie either: it does not connect.
+  start("exec Xvfb -screen 0 640x480x24 -auth " + authority.file + " -nolisten tcp -noreset",
+        false);
+}
+
 XServer::XServer(const DummyVideo& video) {
   if (geteuid() != 0) {
     throw Unavailable{"Xorg with the dummy video driver runs here only as root"};
@@ -139,7 +145,7 @@ XServer::XServer(const DummyVideo& video) {
   xrandr(name_, {"--query"});
 }
 
-void XServer::start(const std::string& command) {
+void XServer::start(const std::string& command, bool connect) {
   int pipe[2];
   if (pipe2(pipe, O_CLOEXEC) != 0) throw std::runtime_error("no pipe for the X server");
   // The write end is the server's -displayfd, the one descriptor it inherits.
@@ -162,6 +168,7 @@ void XServer::start(const std::string& command) {
                              testsupport::readfile(folder_ / "server.err"));
   }
   name_ = ":" + number;
+  if (!connect) return;
   display_ = XOpenDisplay(name_.c_str());
   if (display_ == nullptr) throw std::runtime_error("cannot connect to the X server " + name_);
 }

@@ -24,6 +24,11 @@ struct DummyVideo {
   std::vector<std::vector<std::string>> heads{{"1600x900", "1280x1024", "640x480"}};
 };
 
+// An Xvfb that lets in only clients that show the cookie of this authority file.
+struct Authority {
+  std::string file;
+};
+
 // Why a server could not be started here, for a test to skip with.
 struct Unavailable {
   std::string reason;
@@ -35,6 +40,9 @@ class XServer {
   XServer(int width, int height, int depth = 24);
   // Xvfb with an X screen of each size ("1280x1024"), 24 bits deep: :N.0, :N.1, ...
   explicit XServer(const std::vector<std::string>& screens);
+  // Xvfb, 640 x 480, with access control by that authority file; the test does not connect
+  // to it, so nothing but name() may be asked of it.
+  explicit XServer(const Authority& authority);
   // Xorg with the dummy driver; throws Unavailable where Xorg cannot run (not root).
   explicit XServer(const DummyVideo& video);
   ~XServer();
@@ -71,7 +79,8 @@ class XServer {
   void uncover(unsigned long window);
 
  private:
-  void start(const std::string& command);
+  // Starts the server and, unless told not to, connects to it.
+  void start(const std::string& command, bool connect = true);
 
   testsupport::TempDir folder_;
   std::string name_;

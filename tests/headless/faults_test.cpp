@@ -1,10 +1,16 @@
-// brellix-replay when things go wrong around it: a full disk, a signal in the middle of a
-// run, a trace aimed at a screen file, standard output closed, links planted where it
-// writes, the screens of an earlier run. Whatever happens, the status says so, every file
-// it leaves is whole and of this run, and nothing is written anywhere else.
+// brellix-replay when things go wrong around it: a full disk or a file size limit, a signal
+// in the middle of a run, a trace aimed at a screen file or the key file, standard output
+// closed, full or without a reader, links planted where it writes, the screens and the
+// temporary files of earlier runs, a second run at once, key files without end. Whatever
+// happens, the status says so, every file it leaves is whole and of this run, and nothing
+// is written anywhere else.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -14,6 +20,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <regex>
 #include <set>
@@ -59,6 +66,8 @@ class SmallDisk {
 // The files of one case, all under one temporary directory.
 struct Scene {
   testsupport::TempDir root;
+  // Another run that the case's run meets, ended by SIGTERM once the case's run is over.
+  std::unique_ptr<testsupport::Process> other;
   fs::path out = root / "out";
   fs::path trace = root / "trace";
   fs::path outside = root / "outside";        // where planted links point
@@ -66,6 +75,14 @@ struct Scene {
   std::map<fs::path, std::string> untouched;  // files that must keep what they hold
   std::set<fs::path> kept;                    // links and directories that must stay
   std::optional<SmallDisk> disk;              // unmounted before the directory goes
+  std::vector<int> held;                      // descriptors open while the tool runs
+
+  Scene() = default;
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+  ~Scene() {
+    for (int descriptor : held) close(descriptor);
+  }
 
   void plant(const fs::path& path, const std::string& content) {
     fs::create_directories(path.parent_path());
@@ -78,7 +95,9 @@ struct Scene {
   }
 };
 
-enum class How { plain, outputclosed, signalled };
+// How the tool is run: as it is; with standard output closed, or a pipe whose reader has
+// gone; or with a signal once it has written a few screens.
+enum class How { plain, outputclosed, outputreaderless, signalled };
 
 struct Fault {
   std::string name = {};
@@ -91,7 +110,20 @@ struct Fault {
   std::string message = {};        // a part of the one error line; empty: no error line
   How how = How::plain;
   int signal = 0;
+  // A shell command the tool is run by, where "$0" "$@" is the tool with its arguments and
+  // ROOT the scene's directory; empty: none.
+  std::string shell = {};
 };
+
+// The number of a process that has ended, as a run that was killed leaves in the names of its
+// temporary files.
+int endedprocess() {
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return child;
+}
 
 bool isscreenname(const std::string& name) {
   return std::regex_match(name, std::regex("[0-9]{4,}\\.(png|txt|attr)"));
@@ -155,9 +187,15 @@ class ReplayFaults : public ::testing::Test {
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     if (fault.how == How::outputclosed) {
       argv.insert(argv.begin(), {"/bin/sh", "-c", "exec \"$0\" \"$@\" >&-"});
+    } else if (!fault.shell.empty()) {
+      const std::string command =
+          std::regex_replace(fault.shell, std::regex("ROOT"), scene.root.path().string());
+      argv.insert(argv.begin(), {"/bin/sh", "-c", command});
     }
-    const testsupport::Launch launch{
-        .argv = argv, .out = scene.root / "stdout", .err = scene.root / "stderr"};
+    const testsupport::Launch launch{.argv = argv,
+                                     .out = scene.root / "stdout",
+                                     .err = scene.root / "stderr",
+                                     .outreaderless = fault.how == How::outputreaderless};
     if (fault.how != How::signalled) return testsupport::run(launch, 60s);
 
     testsupport::Process process(launch);
@@ -167,6 +205,7 @@ class ReplayFaults : public ::testing::Test {
       std::this_thread::sleep_for(1ms);
     }
     EXPECT_TRUE(process.running()) << "the run ended before the signal";
+    EXPECT_GE(pngs(scene.out), 3u) << "the run wrote too few screens in 30 s";
     process.signal(fault.signal);
     Ran ran;
     ran.status = process.wait(30s).value_or(-1);
@@ -185,6 +224,10 @@ class ReplayFaults : public ::testing::Test {
                    << scene.disk->refusal() << "): run the tests as root to check it";
     }
     const Ran ran = launch(scene, fault);
+    if (scene.other) {
+      scene.other->signal(SIGTERM);
+      EXPECT_TRUE(scene.other->wait(30s).has_value()) << "the other run goes on";
+    }
     EXPECT_EQ(ran.status, fault.status) << ran.err;
     if (fault.message.empty()) {
       EXPECT_EQ(ran.err, "");
@@ -199,11 +242,11 @@ class ReplayFaults : public ::testing::Test {
          entry != fs::recursive_directory_iterator(); ++entry) {
       const fs::path path = entry->path();
       const std::string name = path.filename();
-      if (name.starts_with(".")) {
-        ADD_FAILURE() << "a temporary file is left: " << path;
-      } else if (scene.untouched.contains(path)) {
+      if (scene.untouched.contains(path)) {
         EXPECT_EQ(readfile(path), scene.untouched[path]) << path;
         if (path.parent_path() == scene.out && isscreenname(name)) screens.push_back(name);
+      } else if (name.starts_with(".")) {
+        ADD_FAILURE() << "a temporary file is left: " << path;
       } else if (scene.kept.contains(path) || path == scene.root / "stdout" ||
                  path == scene.root / "stderr") {
         if (entry->is_directory()) entry.disable_recursion_pending();
@@ -256,9 +299,15 @@ std::vector<std::string> longrun(Scene& scene) {
           scene.out.string(), "--trace",     scene.trace.string()};
 }
 
+// Every signal that ends a process unless it is caught, but for those that tell of a fault of
+// the program itself; SIGXFSZ sent by another process among them, as it is not the file
+// size limit.
 TEST_F(ReplayFaults, ASignalEndsTheRunWithNothingHalfWritten) {
-  for (auto [number, name] :
-       {std::pair{SIGTERM, "SIGTERM"}, std::pair{SIGINT, "SIGINT"}, std::pair{SIGHUP, "SIGHUP"}}) {
+  const std::pair<int, const char*> signals[] = {
+      {SIGTERM, "SIGTERM"}, {SIGINT, "SIGINT"},       {SIGHUP, "SIGHUP"},   {SIGQUIT, "SIGQUIT"},
+      {SIGUSR1, "SIGUSR1"}, {SIGUSR2, "SIGUSR2"},     {SIGALRM, "SIGALRM"}, {SIGXCPU, "SIGXCPU"},
+      {SIGXFSZ, "SIGXFSZ"}, {SIGVTALRM, "SIGVTALRM"}, {SIGPROF, "SIGPROF"}, {SIGRTMIN, "SIGRTMIN"}};
+  for (auto [number, name] : signals) {
     check({.name = name,
            .arguments = longrun,
            .status = 128 + number,
@@ -266,6 +315,26 @@ TEST_F(ReplayFaults, ASignalEndsTheRunWithNothingHalfWritten) {
            .how = How::signalled,
            .signal = number});
   }
+}
+
+// Keys from a stream without an end are taken as they come, never gathered first: the run
+// writes its screens until a signal ends it.
+TEST_F(ReplayFaults, AnEndlessKeyStreamRunsUntilASignal) {
+  check({.name = "yes Left",
+         .prepare =
+             [](Scene& scene, const std::string&) {
+               ASSERT_EQ(mkfifo((scene.root / "endless").c_str(), 0600), 0);
+               scene.kept.insert(scene.root / "endless");
+             },
+         .arguments = [](Scene& scene) -> std::vector<std::string> {
+           return {"--keys-file",      "-",       "--out",
+                   scene.out.string(), "--trace", scene.trace.string()};
+         },
+         .status = 128 + SIGTERM,
+         .trace = true,
+         .how = How::signalled,
+         .signal = SIGTERM,
+         .shell = "yes Left > ROOT/endless & exec \"$0\" \"$@\" < ROOT/endless"});
 }
 
 TEST_F(ReplayFaults, AFullDiskEndsTheRunWithNothingHalfWritten) {
@@ -307,6 +376,7 @@ TEST_F(ReplayFaults, EveryOtherFaultLeavesOnlyThisRunsWholeFiles) {
       arguments.insert(arguments.end(), more.begin(), more.end());
       for (std::string& a : arguments) {
         if (a == "TRACE") a = scene.trace.string();
+        if (a == "KEYS") a = (scene.root / "keys").string();
       }
       return arguments;
     };
@@ -399,6 +469,173 @@ TEST_F(ReplayFaults, EveryOtherFaultLeavesOnlyThisRunsWholeFiles) {
        .status = 3,
        .screens = Names{"0000.png", "0001.png", "0002.png"},
        .message = "key script ended"},
+      // Everything that can fail is tried before the earlier run's screens are removed.
+      {.name = "a trace that cannot be made",
+       .prepare =
+           [](Scene& scene, const std::string&) {
+             scene.plant(scene.out / "0000.png", "old");
+             scene.plant(scene.out / "0001.txt", "old");
+           },
+       .arguments = [](Scene& scene) -> std::vector<std::string> {
+         return {"--keys",           "R",       "--out",
+                 scene.out.string(), "--trace", (scene.root / "missing" / "trace").string()};
+       },
+       .status = 4,
+       .screens = Names{"0000.png", "0001.txt"},
+       .trace = false,
+       .message = "No such file or directory"},
+      // A limit of a kilobyte or two (the shell's blocks), below the size of any screen.
+      {.name = "a file size limit",
+       .arguments = run({"--keys", "R T x"}),
+       .status = 4,
+       .screens = Names{},
+       .message = "0000.png: File too large",
+       .shell = "ulimit -f 2 && exec \"$0\" \"$@\""},
+      // Runs that were killed left temporary files: those of ended runs, beside the screens
+      // and the trace, go; those of a run still going, those that a process holds locked
+      // (a run of another PID namespace), and other names stay.
+      {.name = "temporary files of ended runs",
+       .prepare =
+           [](Scene& scene, const std::string&) {
+             const std::string ended = std::to_string(endedprocess());
+             const std::string going = std::to_string(getpid());
+             fs::create_directories(scene.out);
+             for (const std::string& name :
+                  {".0003.png." + ended, ".0001.txt." + ended + ".2", ".00012.attr." + ended}) {
+               std::ofstream(scene.out / name) << "half";
+             }
+             std::ofstream(scene.root / (".trace." + ended)) << "half";
+             for (const std::string& name :
+                  {".0004.png." + going, ".notes.txt." + ended, ".0001.png." + ended + "x",
+                   std::string(".0001.png")}) {
+               scene.plant(scene.out / name, "not a leftover");
+             }
+             scene.plant(scene.root / (".trace.old." + ended), "another file's");
+             scene.plant(scene.out / (".0005.png." + ended), "locked");
+             const int locked = open((scene.out / (".0005.png." + ended)).c_str(), O_RDONLY);
+             scene.held.push_back(locked);
+             flock(locked, LOCK_EX);
+           },
+       .arguments = run({"--keys", "R", "--trace", "TRACE"}),
+       .status = 3,
+       .screens = Names{"0000.png", "0001.png"},
+       .trace = true,
+       .message = "key script ended"},
+      // A second run into a directory that a run is writing into is refused, the first goes
+      // on undisturbed.
+      {.name = "two runs into one directory at once",
+       .prepare =
+           [](Scene& scene, const std::string& tool) {
+             std::string script;
+             for (int i = 0; i < 3000; ++i) script += "+ - T x\n";
+             scene.plant(scene.root / "keys", script);
+             scene.other = std::make_unique<testsupport::Process>(
+                 testsupport::Launch{.argv = {tool, "--keys-file", (scene.root / "keys").string(),
+                                              "--out", scene.out.string()}});
+             const auto deadline = std::chrono::steady_clock::now() + 30s;
+             while (pngs(scene.out) < 1 && std::chrono::steady_clock::now() < deadline) {
+               std::this_thread::sleep_for(1ms);
+             }
+           },
+       .arguments = run({"--keys", "R Esc"}),
+       .status = 4,
+       .message = "another run of brellix-replay is writing its screens there"},
+      // The output directory does not exist yet, and a link to where it will be is the
+      // trace's directory.
+      {.name = "trace at a screen file through a link to the directory to be",
+       .prepare =
+           [](Scene& scene, const std::string&) {
+             scene.link("out", scene.root / "later");
+             scene.kept.insert(scene.root / "later");
+           },
+       .arguments = [](Scene& scene) -> std::vector<std::string> {
+         return {"--keys",           "R Esc",   "--out",
+                 scene.out.string(), "--trace", (scene.root / "later" / "0000.png").string()};
+       },
+       .status = 2,
+       .screens = Names{},
+       .trace = false,
+       .message = "--trace"},
+      // The file the keys are read from is never the trace, by its own name, another, or as
+      // standard input.
+      {.name = "trace at the key file",
+       .prepare = [](Scene& scene,
+                     const std::string&) { scene.plant(scene.root / "keys", "R Esc\n"); },
+       .arguments = run({"--keys-file", "KEYS", "--trace", "KEYS"}),
+       .status = 2,
+       .screens = Names{},
+       .message = "--trace"},
+      {.name = "trace at the key file under another name",
+       .prepare =
+           [](Scene& scene, const std::string&) {
+             scene.plant(scene.root / "keys", "R Esc\n");
+             fs::create_directories(scene.outside);
+             scene.link(scene.root.path(), scene.outside / "again");
+             scene.kept.insert(scene.outside / "again");
+           },
+       .arguments = [](Scene& scene) -> std::vector<std::string> {
+         return {"--keys-file", (scene.root / "keys").string(),
+                 "--out",       scene.out.string(),
+                 "--trace",     (scene.outside / "again" / "." / "keys").string()};
+       },
+       .status = 2,
+       .screens = Names{},
+       .message = "--trace"},
+      {.name = "trace at the key file given as standard input",
+       .prepare = [](Scene& scene,
+                     const std::string&) { scene.plant(scene.root / "keys", "R Esc\n"); },
+       .arguments = run({"--keys-file", "-", "--trace", "KEYS"}),
+       .status = 2,
+       .screens = Names{},
+       .message = "--trace",
+       .shell = "exec \"$0\" \"$@\" < ROOT/keys"},
+      // A terabyte of nothing: its first token is refused at once, without room for its keys.
+      {.name = "a huge sparse key file",
+       .prepare =
+           [](Scene& scene, const std::string&) {
+             std::ofstream(scene.root / "sparse");
+             fs::resize_file(scene.root / "sparse", std::uintmax_t{1} << 40);
+             scene.kept.insert(scene.root / "sparse");
+           },
+       .arguments = [](Scene& scene) -> std::vector<std::string> {
+         return {"--keys-file", (scene.root / "sparse").string(), "--out", scene.out.string()};
+       },
+       .status = 2,
+       .screens = Names{},
+       .message = "bad key token '\\x00\\x00"},
+      // A token that would show its end first, or break the line.
+      {.name = "a bad token that reorders the line",
+       .arguments = run({"--keys",
+                         "R \xe2\x80\xae"
+                         "cse\xe2\x80\xa8x"}),
+       .status = 2,
+       .screens = Names{},
+       .message = "'\\xe2\\x80\\xaecse\\xe2\\x80\\xa8x'"},
+      // What the tool prints of itself, where it cannot go: one line, a failure status.
+      {.name = "help into a full device",
+       .arguments = [](Scene&) { return std::vector<std::string>{"--help"}; },
+       .status = 4,
+       .screens = Names{},
+       .message = "cannot write standard output: No space left on device",
+       .shell = "exec \"$0\" \"$@\" >/dev/full"},
+      {.name = "help into a pipe without a reader",
+       .arguments = [](Scene&) { return std::vector<std::string>{"--help"}; },
+       .status = 4,
+       .screens = Names{},
+       .message = "cannot write standard output: Broken pipe",
+       .how = How::outputreaderless},
+      {.name = "version into a full device",
+       .arguments = [](Scene&) { return std::vector<std::string>{"--version"}; },
+       .status = 4,
+       .screens = Names{},
+       .message = "cannot write standard output: No space left on device",
+       .shell = "exec \"$0\" \"$@\" >/dev/full"},
+      {.name = "version into a pipe without a reader",
+       .arguments = [](Scene&) { return std::vector<std::string>{"--version"}; },
+       .status = 4,
+       .screens = Names{},
+       .message = "cannot write standard output: Broken pipe",
+       .how = How::outputreaderless},
   };
   for (const Fault& fault : cases) check(fault);
 }

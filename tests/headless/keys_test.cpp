@@ -119,46 +119,39 @@ TEST(KeyScript, ABadTokenIsQuotedOnOneLineWithTheLineItIsOn) {
   }
 }
 
-// A token may be cut anywhere between two pieces, or spread over many.
-TEST(KeyReader, APieceAtATimeGivesTheKeysOfTheWhole) {
+// Fed a byte at a time, the keys of the whole script come as their tokens end, and the
+// first bad token stops it.
+TEST(KeyTokens, GiveTheKeysOfTheWholeAsTheirTokensEnd) {
   const std::string whole = "R Up\tKP8\n0x4838  Backspace\r\nF10 Esc";
-  const auto expected = keyscript(whole).keys;
-  ASSERT_EQ(expected.size(), 7u);
-  auto same = [&](const headless::KeyScript& script) {
-    if (!script.bad.empty() || script.keys.size() != expected.size()) return false;
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-      if (script.keys[i].character != expected[i].character ||
-          script.keys[i].scan != expected[i].scan) {
-        return false;
-      }
-    }
-    return true;
-  };
-  for (std::size_t cut = 0; cut <= whole.size(); ++cut) {
-    headless::KeyReader reader;
-    EXPECT_TRUE(reader.add(std::string_view(whole).substr(0, cut)));
-    EXPECT_TRUE(reader.add(std::string_view(whole).substr(cut)));
-    EXPECT_TRUE(same(reader.finish())) << "cut at " << cut;
+  headless::KeyTokens tokens;
+  std::vector<keys::Keystroke> keys;
+  for (char c : whole) {
+    if (auto key = tokens.take(c)) keys.push_back(*key);
   }
-  headless::KeyReader bytes;
-  for (char c : whole) bytes.add(std::string_view(&c, 1));
-  EXPECT_TRUE(same(bytes.finish()));
+  EXPECT_EQ(keys.size(), 6u);  // Esc ends only with the script
+  if (auto key = tokens.end()) keys.push_back(*key);
+  EXPECT_EQ(keys, keyscript(whole).keys);
+  EXPECT_FALSE(tokens.failed());
 }
 
-TEST(KeyReader, StopsAtTheFirstBadToken) {
-  headless::KeyReader reader;
-  EXPECT_TRUE(reader.add("R Up\nEs"));
-  EXPECT_FALSE(reader.add("cape Esc"));
-  EXPECT_FALSE(reader.add("R"));
-  auto script = reader.finish();
-  EXPECT_EQ(script.bad, "Escape");
-  EXPECT_EQ(script.line, 2u);
-  EXPECT_TRUE(script.keys.empty());
+TEST(KeyTokens, StopAtTheFirstBadToken) {
+  headless::KeyTokens tokens;
+  int keys = 0;
+  for (char c : std::string("R Up\nEscape Esc R")) keys += tokens.take(c).has_value();
+  EXPECT_FALSE(tokens.end().has_value());
+  EXPECT_EQ(keys, 2);
+  EXPECT_TRUE(tokens.failed());
+  EXPECT_EQ(tokens.bad(), "Escape");
+  EXPECT_EQ(tokens.badline(), 2u);
 
   // A token longer than any key is bad however it goes on: a script without white space
   // (a binary file, /dev/zero) is refused before it has been read to its end.
-  headless::KeyReader endless;
-  EXPECT_FALSE(endless.add(std::string(40, '\0')));
+  headless::KeyTokens endless;
+  for (int i = 0; i < 17; ++i) endless.take('\0');
+  EXPECT_TRUE(endless.failed());
+  std::string shown;
+  for (int i = 0; i < 16; ++i) shown += "\\x00";
+  EXPECT_EQ(endless.bad(), shown + "...");
 }
 
 }  // namespace

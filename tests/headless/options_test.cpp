@@ -147,6 +147,16 @@ TEST(Options, EachBadCommandLineGivesOneLineNamingTheCulprit) {
   }
 }
 
+// Every key the run is given: those of --keys, then those read from --keys-file as they are
+// taken.
+std::vector<keys::Keystroke> allkeys(headless::Settings& settings) {
+  std::vector<keys::Keystroke> keys = settings.keys;
+  if (settings.morekeys) {
+    while (const auto key = settings.morekeys()) keys.push_back(*key);
+  }
+  return keys;
+}
+
 class KeysFile : public ::testing::Test {
  protected:
   // A file in the test's directory holding `text`; its path.
@@ -185,7 +195,7 @@ TEST_F(KeysFile, GivesTheKeysThatKeysGivesForTheSameTokens) {
                                   Args{"--out", "d", "--keys-file=" + file("keys", c.text)}}) {
       auto parsed = parseoptions(arguments);
       ASSERT_EQ(parsed.error, "");
-      const auto& keys = parsed.options.settings.keys;
+      const auto keys = allkeys(parsed.options.settings);
       ASSERT_EQ(keys.size(), expected.size());
       for (std::size_t i = 0; i < keys.size(); ++i) {
         EXPECT_EQ(keys[i].character, expected[i].character) << i;
@@ -196,16 +206,19 @@ TEST_F(KeysFile, GivesTheKeysThatKeysGivesForTheSameTokens) {
 }
 
 TEST_F(KeysFile, DashIsStandardInput) {
-  auto fromstandardinput = [](const char* text) {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> input(std::tmpfile(), std::fclose);
-    std::fputs(text, input.get());
-    std::rewind(input.get());
-    return parseoptions({"--keys-file", "-", "--out", "d"}, input.get());
+  // The file stays open while its keys are read.
+  std::vector<std::unique_ptr<std::FILE, int (*)(std::FILE*)>> inputs;
+  auto fromstandardinput = [&](const char* text) {
+    inputs.emplace_back(std::tmpfile(), std::fclose);
+    std::fputs(text, inputs.back().get());
+    std::rewind(inputs.back().get());
+    return parseoptions({"--keys-file", "-", "--out", "d"}, inputs.back().get());
   };
   auto parsed = fromstandardinput("R\nKP+ Esc\n");
   ASSERT_EQ(parsed.error, "");
-  ASSERT_EQ(parsed.options.settings.keys.size(), 3u);
-  EXPECT_EQ(parsed.options.settings.keys[1].scan, 0x4E);
+  const auto keys = allkeys(parsed.options.settings);
+  ASSERT_EQ(keys.size(), 3u);
+  EXPECT_EQ(keys[1].scan, 0x4E);
 
   const std::string error = fromstandardinput("R\nKP+ Bogus\n").error;
   EXPECT_NE(error.find("'Bogus' in --keys-file - (standard input), line 2"), std::string::npos)

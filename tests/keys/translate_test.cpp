@@ -52,7 +52,20 @@ const Case cases[] = {
     {"PlusOnUsLayout", plain(scan::equals), shift, U'+', true, Keystroke{'+', 0x0D}},
     {"AccentedLetterInCodePage437", plain(scan::apostrophe), none, U'ä', true,
      Keystroke{0x84, 0x28}},
-    {"LetterThePcCannotShow", plain(scan::q), none, U'ő', true, Keystroke{0, 0x10}},
+    // A character code page 437 lacks: the US character of the place, with Shift and Caps
+    // Lock as usual (a Cyrillic layout, a dead key's letter on US international).
+    {"LetterThePcCannotShow", plain(scan::q), none, U'ő', true, Keystroke{'q', 0x10}},
+    {"CyrillicOnTheRKey", plain(scan::r), none, U'к', true, Keystroke{'r', 0x13}},
+    {"CyrillicCapitalOnTheRKey", plain(scan::r), shift, U'К', true, Keystroke{'R', 0x13}},
+    {"CyrillicCapsLock", plain(scan::f), capslock, U'А', true, Keystroke{'F', 0x21}},
+    {"CyrillicShiftCapsLock",
+     plain(scan::f),
+     {.shift = true, .capslock = true},
+     U'а',
+     true,
+     Keystroke{'f', 0x21}},
+    {"CyrillicOnThePeriodKey", plain(scan::period), shift, U'Ю', true, Keystroke{'>', 0x34}},
+    {"DeadAcuteThenR", plain(scan::r), none, U'ŕ', true, Keystroke{'r', 0x13}},
     {"AltGrTypesItsCharacter", plain(scan::q), altgr, U'@', true, Keystroke{'@', 0x10}},
     // Nothing typed (a dead key): the US character of the place, with the locks.
     {"NothingTyped", plain(scan::equals), none, 0, true, Keystroke{'=', 0x0D}},

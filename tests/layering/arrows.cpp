@@ -22,7 +22,7 @@ struct Arrows {
   std::string_view from;
   std::array<std::string_view, 6> to;
 };
-constexpr std::array<Arrows, 9> arrows{{
+constexpr std::array<Arrows, 11> arrows{{
     {"program", {"declarations"}},
     // The declarations name the scan codes the program compares keystrokes with.
     {"declarations", {"keys"}},
@@ -32,7 +32,10 @@ constexpr std::array<Arrows, 9> arrows{{
     // What the programs owe their standard streams: the back-ends' I/O, never the machine's.
     {"streams", {"vga"}},
     {"headless", {"vga", "keys", "streams"}},
-    {"sdl", {"vga", "keys", "streams"}},
+    // What the interactive back-ends share: the command line, settings, placement.
+    {"interactive", {"vga", "streams"}},
+    {"sdl", {"vga", "keys", "streams", "interactive"}},
+    {"console", {"vga", "keys", "streams", "interactive"}},
     {"web", {"vga", "keys", "streams"}},
 }};
 
@@ -61,7 +64,7 @@ std::string where(const std::string& room) {
 }
 
 bool backend(std::string_view room) {
-  return room == "headless" || room == "sdl" || room == "web";
+  return room == "headless" || room == "sdl" || room == "web" || room == "console";
 }
 
 }  // namespace
@@ -87,8 +90,17 @@ std::optional<std::string> wrongarrow(const std::string& file, const std::string
     // the benchmark that measures SDL's renderer beside ours use them too.
     const bool sdl = startswith(header, "SDL") || startswith(header, "SDL2/");
     const bool x11 = startswith(header, "X11/");
+    // The kernel's mode setting, input devices and keyboard layouts stay in the console's.
+    const bool console = startswith(header, "xf86drm") || startswith(header, "libevdev/") ||
+                         startswith(header, "xkbcommon/");
+    if (console) {
+      if (from == "console" || startswith(file, "tests/console/")) return std::nullopt;
+      return file + " includes <" + header + ">: only platform/console/ may use it";
+    }
     if (!sdl && !x11) return std::nullopt;
     if (from == "sdl" || from == "bench" || startswith(file, "tests/sdl/")) return std::nullopt;
+    // The console's key table is checked against the SDL one's.
+    if (sdl && startswith(file, "tests/console/")) return std::nullopt;
     if (x11 && startswith(file, "tests/e2e/")) return std::nullopt;
     return file + " includes <" + header + ">: only platform/sdl/ may use " + (sdl ? "SDL" : "X11");
   }

@@ -9,10 +9,11 @@
 
 namespace longrun {
 
-// Runs the tool with these arguments, its standard output in `outfile`, and with the same
-// addresses every time: the peaks of two runs then differ by what the runs do, not by
-// where things happened to land.
+// Runs the tool with these arguments, its standard output in `outfile` (its standard input
+// `infile`, or nothing), and with the same addresses every time: the peaks of two runs then
+// differ by what the runs do, not by where things happened to land.
 testsupport::Watched replay(const std::vector<std::string>& arguments,
-                            const std::filesystem::path& outfile);
+                            const std::filesystem::path& outfile,
+                            const std::filesystem::path& infile = {});
 
 }  // namespace longrun

@@ -1,8 +1,12 @@
-// 100,000 keys of every kind through the real brellix-replay, from a key file with
-// --screens last: at its peak no more memory of its own than a run of 1,000 such keys but
-// for the keys themselves, and a last screen and output equal to those of a short run that
-// ends in the same state. Set BRELLIX_LONGRUN_SEED to run a given key mix again.
+// 100,000 keys of every kind through the real brellix-replay with --screens last, from a key
+// file and from a stream: at its peak no more memory of its own than a run of fewer such
+// keys from the same kind of source (1,000 from a file; 20,000 from a stream, which is more
+// than a stream is read ahead), and a last screen and output equal to those of a short run
+// that ends in the same state. Set BRELLIX_LONGRUN_SEED to run a given key mix again.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -10,12 +14,14 @@
 #include <iostream>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/pc/backend.h"
 #include "tests/longrun/child.h"
 #include "tests/longrun/keymix.h"
 #include "tests/support/pngread.h"
+#include "tests/support/readfile.h"
 #include "tests/support/tempdir.h"
 
 namespace {
@@ -23,14 +29,13 @@ namespace {
 namespace fs = std::filesystem;
 using testsupport::readpng;
 
-constexpr std::size_t allkeys = 100'000, early = 1'000;
+constexpr std::size_t allkeys = 100'000, early = 1'000, streamearly = 20'000;
 
-// The tool holds every key, to check them all before it runs: the long run may have those
-// bytes more of its own memory at its peak (some 190 kB beside a peak of about 930 kB), and
-// 3 % besides for the heap's own ways. Anything kept of each key or screen would pile up
-// beyond that. Its own memory, not the kernel's peak of resident memory: that one moves
-// by a few hundred kilobytes from run to run on a busy machine (see ownmemory.h).
-constexpr long keyskb = (allkeys - early) * sizeof(pc::Keystroke) / 1024;
+// The tool reads the keys as it takes them: the long run may have 3 % more of its own
+// memory at its peak (of about 930 kB) for the heap's own ways, and no more. Anything kept
+// of each key or screen would pile up beyond that (the 100,000 keys alone take 200 kB).
+// Its own memory, not the kernel's peak of resident memory: that one moves by a few
+// hundred kilobytes from run to run on a busy machine (see ownmemory.h).
 constexpr long growthpercent = 3;
 
 // 'x' ends a text page the long mix may have left open and does nothing otherwise; '*'
@@ -62,9 +67,39 @@ void writekeys(const fs::path& file, const std::vector<std::string>& mix, std::s
 
 struct KeyRun {
   std::size_t keys;
-  fs::path dir;
+  bool stream;  // the keys through a pipe (a FIFO) as standard input, not from the file
+  fs::path keysfile, dir;
   testsupport::Watched child;
 };
+
+// Runs the tool on the keys of `run`, from the file or through a FIFO fed by a thread.
+testsupport::Watched replaykeys(const KeyRun& run, const fs::path& out) {
+  const fs::path& keys = run.keysfile;
+  const std::vector<std::string> screens{"--out", run.dir.string(), "--screens", "last"};
+  if (!run.stream) {
+    std::vector<std::string> arguments{"--keys-file", keys.string()};
+    arguments.insert(arguments.end(), screens.begin(), screens.end());
+    return longrun::replay(arguments, out);
+  }
+  const fs::path fifo = run.dir.string() + ".fifo";
+  if (mkfifo(fifo.c_str(), 0600) != 0) throw std::runtime_error("cannot make " + fifo.string());
+  // Opening blocks until the child opens its end: the thread starts first.
+  std::thread feeder([&] {
+    const std::string script = testsupport::readfile(keys);
+    const int descriptor = open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
+    for (std::size_t done = 0; descriptor >= 0 && done < script.size();) {
+      const ssize_t wrote = write(descriptor, script.data() + done, script.size() - done);
+      if (wrote <= 0) break;
+      done += static_cast<std::size_t>(wrote);
+    }
+    if (descriptor >= 0) close(descriptor);
+  });
+  std::vector<std::string> arguments{"--keys-file", "-"};
+  arguments.insert(arguments.end(), screens.begin(), screens.end());
+  testsupport::Watched watched = longrun::replay(arguments, out, fifo);
+  feeder.join();
+  return watched;
+}
 
 TEST(LongRun, HundredThousandKeysNeitherGrowNorLeaveTheirMark) {
   const unsigned chosen = seed();
@@ -75,16 +110,15 @@ TEST(LongRun, HundredThousandKeysNeitherGrowNorLeaveTheirMark) {
     std::mt19937 random(chosen);
     const std::vector<std::string> mix = longrun::keymix(random, allkeys - ending.size());
     writekeys(dir / "early.keys", mix, early);
+    writekeys(dir / "streamearly.keys", mix, streamearly);
     writekeys(dir / "all.keys", mix, allkeys);
   }
 
-  KeyRun runs[] = {{early, dir / "early", {}}, {allkeys, dir / "all", {}}};
-  for (KeyRun& run : runs) {
-    const fs::path keys = run.dir.string() + ".keys";
-    run.child = longrun::replay(
-        {"--keys-file", keys.string(), "--out", run.dir.string(), "--screens", "last"},
-        dir / "stdout");
-  }
+  KeyRun runs[] = {{early, false, dir / "early.keys", dir / "early", {}},
+                   {allkeys, false, dir / "all.keys", dir / "all", {}},
+                   {streamearly, true, dir / "streamearly.keys", dir / "streamearly", {}},
+                   {allkeys, true, dir / "all.keys", dir / "streamall", {}}};
+  for (KeyRun& run : runs) run.child = replaykeys(run, dir / "stdout");
   const testsupport::Watched shortrun = longrun::replay(
       {"--keys", longrun::script(ending), "--out", (dir / "short").string(), "--screens", "last"},
       dir / "stdout");
@@ -95,10 +129,11 @@ TEST(LongRun, HundredThousandKeysNeitherGrowNorLeaveTheirMark) {
   ASSERT_EQ(shortshot.error, "");
 
   for (const KeyRun& run : runs) {
-    SCOPED_TRACE(std::to_string(run.keys) + " keys");
+    const std::string source = run.stream ? " from a stream" : " from a file";
+    SCOPED_TRACE(std::to_string(run.keys) + " keys" + source);
     std::cout << "peak of its own memory: " << run.child.ownpeakkb << " kB for " << run.keys
-              << " keys (peak resident with file pages, ru_maxrss: " << run.child.maxrsskb
-              << " kB)\n";
+              << " keys" << source
+              << " (peak resident with file pages, ru_maxrss: " << run.child.maxrsskb << " kB)\n";
     EXPECT_EQ(run.child.status, 0);
     EXPECT_EQ(run.child.out, shortrun.out);
     const fs::path png = lastscreen(run.dir);
@@ -110,7 +145,7 @@ TEST(LongRun, HundredThousandKeysNeitherGrowNorLeaveTheirMark) {
     const bool same = shot.width == shortshot.width && shot.height == shortshot.height &&
                       shot.pixels == shortshot.pixels;
     if (!same) {
-      const fs::path failures = fs::path(LONGRUN_FAILURES_PATH) / std::to_string(run.keys);
+      const fs::path failures = fs::path(LONGRUN_FAILURES_PATH) / run.dir.filename();
       fs::create_directories(failures);
       fs::copy_file(png, failures / "long.png", fs::copy_options::overwrite_existing);
       fs::copy_file(shortpng, failures / "short.png", fs::copy_options::overwrite_existing);
@@ -118,10 +153,13 @@ TEST(LongRun, HundredThousandKeysNeitherGrowNorLeaveTheirMark) {
     EXPECT_TRUE(same) << "the last screens differ: both are in " << LONGRUN_FAILURES_PATH;
   }
 
-  const long peakearly = runs[0].child.ownpeakkb, peaklast = runs[1].child.ownpeakkb;
-  ASSERT_GT(peakearly, 0);
-  EXPECT_LE(peaklast, peakearly + keyskb + peakearly * growthpercent / 100)
-      << "grew by more than the keys' " << keyskb << " kB and " << growthpercent << " %";
+  for (const auto& [fewer, more] : {std::pair{runs[0], runs[1]}, std::pair{runs[2], runs[3]}}) {
+    SCOPED_TRACE(more.stream ? "from a stream" : "from a file");
+    const long peakfewer = fewer.child.ownpeakkb, peakmore = more.child.ownpeakkb;
+    ASSERT_GT(peakfewer, 0);
+    EXPECT_LE(peakmore, peakfewer + peakfewer * growthpercent / 100)
+        << "grew by more than " << growthpercent << " % from " << fewer.keys << " keys";
+  }
 }
 
 }  // namespace

@@ -60,7 +60,9 @@ const Case cases[] = {
      KMOD_NONE,
      "\xC3\xA4",
      {{0x84, 0x28}}},
-    {"LetterThePcCannotShow", SDL_SCANCODE_Q, 0x151, KMOD_NONE, "\xC5\x91", {{0, 0x10}}},
+    {"LetterThePcCannotShow", SDL_SCANCODE_Q, 0x151, KMOD_NONE, "\xC5\x91", {{'q', 0x10}}},
+    // Cyrillic (ru) on the R key, with Shift: the US capital of the place.
+    {"CyrillicCapital", SDL_SCANCODE_R, 0x43A, KMOD_LSHIFT, "\xD0\x9A", {{'R', 0x13}}},
     {"AltGrTypesItsCharacter", SDL_SCANCODE_Q, SDLK_q, KMOD_RALT | KMOD_MODE, "@", {{'@', 0x10}}},
     {"NoTextTakesTheUsCharacter",
      SDL_SCANCODE_EQUALS,

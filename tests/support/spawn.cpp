@@ -36,6 +36,15 @@ bool redirect(int target, const char* path, int flags) {
   return dup2(fd, target) == target;
 }
 
+// In the child: a pipe without its reading end as standard output.
+bool readerless() {
+  int ends[2];
+  if (pipe(ends) != 0) return false;
+  close(ends[0]);
+  if (ends[1] == 1) return true;
+  return dup2(ends[1], 1) == 1 && close(ends[1]) == 0;
+}
+
 // In the child, after the fork: only system calls, as in a copy of a process that may
 // have had other threads. A failure is told to the parent through `report`.
 [[noreturn]] void becomechild(const Launch& launch, char* const* argv, char* const* envp,
@@ -47,7 +56,8 @@ bool redirect(int target, const char* path, int flags) {
     if (write(2, note, sizeof note - 1) < 0) _exit(126);
   }
   const int writing = O_WRONLY | O_CREAT | O_TRUNC;
-  if (redirect(0, in.c_str(), O_RDONLY) && redirect(1, out.c_str(), writing) &&
+  if (redirect(0, in.c_str(), O_RDONLY) &&
+      (launch.outreaderless ? readerless() : redirect(1, out.c_str(), writing)) &&
       redirect(2, err.c_str(), writing) &&
       (!launch.traced || ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) == 0)) {
     struct sigaction usual {};

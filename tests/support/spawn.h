@@ -21,6 +21,9 @@ struct Launch {
   bool fixedaddresses = false;
   // Stopped at its exec for this process to trace it (ptrace), as ownmemory.h does.
   bool traced = false;
+  // Standard output a pipe whose reader has already gone (`out` is then not used): every
+  // write to it fails, with EPIPE where SIGPIPE does not end the child first.
+  bool outreaderless = false;
 };
 
 // Starts the child with the default handling of the signals a test sends and none blocked,

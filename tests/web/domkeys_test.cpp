@@ -147,6 +147,10 @@ struct Case {
   std::optional<Keystroke> expected;
 };
 
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name;
+}
+
 web::DomKey dom(const char* code, const char* key) {
   return {.code = code, .key = key};
 }

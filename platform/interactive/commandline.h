@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/settings.h"
+#include "platform/interactive/settings.h"
 
-namespace sdl {
+namespace interactive {
 
 struct Command {
   enum Action { run, help, version, listdisplays } action = run;
@@ -25,4 +25,4 @@ Command parsecommandline(const std::vector<std::string>& arguments,
 // What --help prints.
 extern const char* const usage;
 
-}  // namespace sdl
+}  // namespace interactive

@@ -2,7 +2,7 @@
 // pixels, the largest such square that lets the whole picture fit, the picture centred.
 #pragma once
 
-namespace sdl {
+namespace interactive {
 
 struct Placement {
   int x = 0, y = 0, width = 0, height = 0;
@@ -16,4 +16,4 @@ Placement place(int outputwidth, int outputheight, int picturewidth, int picture
 // A smaller picture at the area's scale, centred in the area's place.
 Placement centrein(const Placement& area, int picturewidth, int pictureheight);
 
-}  // namespace sdl
+}  // namespace interactive

@@ -1,4 +1,4 @@
-#include "platform/sdl/geometry.h"
+#include "platform/interactive/geometry.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@ namespace {
 
 struct Case {
   int outputwidth, outputheight, picturewidth, pictureheight;
-  sdl::Placement expected;
+  interactive::Placement expected;
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
@@ -20,8 +20,8 @@ class Place : public testing::TestWithParam<Case> {};
 
 TEST_P(Place, WholeScaleCentred) {
   const Case& c = GetParam();
-  const sdl::Placement p =
-      sdl::place(c.outputwidth, c.outputheight, c.picturewidth, c.pictureheight);
+  const interactive::Placement p =
+      interactive::place(c.outputwidth, c.outputheight, c.picturewidth, c.pictureheight);
   EXPECT_EQ(p.scale, c.expected.scale);
   EXPECT_EQ(p.x, c.expected.x);
   EXPECT_EQ(p.y, c.expected.y);
@@ -47,15 +47,19 @@ INSTANTIATE_TEST_SUITE_P(
 // of black above and below, whatever scale the page alone would get.
 struct Inside {
   int outputwidth, outputheight;
-  sdl::Placement expected;
+  interactive::Placement expected;
 };
+
+void PrintTo(const Inside& c, std::ostream* os) {
+  *os << "640x480 on " << c.outputwidth << "x" << c.outputheight;
+}
 
 class CentreIn : public testing::TestWithParam<Inside> {};
 
 TEST_P(CentreIn, TheGraphicsScreensScaleAndMiddle) {
   const Inside& c = GetParam();
-  const sdl::Placement screen = sdl::place(c.outputwidth, c.outputheight, 640, 480);
-  const sdl::Placement p = sdl::centrein(screen, 640, 400);
+  const interactive::Placement screen = interactive::place(c.outputwidth, c.outputheight, 640, 480);
+  const interactive::Placement p = interactive::centrein(screen, 640, 400);
   EXPECT_EQ(p.scale, c.expected.scale);
   EXPECT_EQ(p.x, c.expected.x);
   EXPECT_EQ(p.y, c.expected.y);

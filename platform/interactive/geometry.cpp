@@ -1,8 +1,8 @@
-#include "platform/sdl/geometry.h"
+#include "platform/interactive/geometry.h"
 
 #include <algorithm>
 
-namespace sdl {
+namespace interactive {
 
 Placement place(int outputwidth, int outputheight, int picturewidth, int pictureheight) {
   Placement p;
@@ -25,4 +25,4 @@ Placement centrein(const Placement& area, int picturewidth, int pictureheight) {
   return p;
 }
 
-}  // namespace sdl
+}  // namespace interactive

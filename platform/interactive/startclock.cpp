@@ -1,4 +1,4 @@
-#include "platform/sdl/startclock.h"
+#include "platform/interactive/startclock.h"
 
 #include <time.h>
 #include <unistd.h>
@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-namespace sdl {
+namespace interactive {
 
 namespace {
 
@@ -46,4 +46,4 @@ long millissincestart() {
                                .count());
 }
 
-}  // namespace sdl
+}  // namespace interactive
