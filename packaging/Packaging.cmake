@@ -1,9 +1,25 @@
-# Installing brellix as a Linux program (the two binaries install from apps/), and the
-# Debian package that `cpack -G DEB` builds from the same install rules.
+# Installing brellix as a Linux program (the two binaries install from apps/); the Debian
+# package (debian/) installs with the same rules.
 include(GNUInstallDirs)
 
+# Undoing an install: `cmake -P uninstall.cmake` in the build folder removes the files of
+# install_manifest.txt and then the folders that the install made, where they are left
+# empty. Those folders are found before the first file goes in, and kept over later
+# installs.
+set(installed_folders ${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_MANDIR}/man1 ${CMAKE_INSTALL_DATADIR}/applications
+  ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps ${CMAKE_INSTALL_DATADIR}/metainfo
+  ${CMAKE_INSTALL_DOCDIR})
+foreach(size 16 22 24 32 48 64 128 256)
+  list(APPEND installed_folders ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+endforeach()
+configure_file(${CMAKE_SOURCE_DIR}/packaging/folders.cmake.in
+  ${CMAKE_BINARY_DIR}/packaging/folders.cmake @ONLY)
+configure_file(${CMAKE_SOURCE_DIR}/packaging/uninstall.cmake.in
+  ${CMAKE_BINARY_DIR}/uninstall.cmake @ONLY)
+install(SCRIPT ${CMAKE_BINARY_DIR}/packaging/folders.cmake)
+
 # The release: packaging/changelog's first entry is this version, and its date is the
-# release's date (in the metainfo) and, unless set, the time stamp of the package's files.
+# release's date (in the metainfo).
 file(STRINGS ${CMAKE_SOURCE_DIR}/packaging/changelog changelog_top LIMIT_COUNT 1)
 if(NOT changelog_top MATCHES "^brellix \\(${PROJECT_VERSION}\\) ")
   message(FATAL_ERROR "packaging/changelog begins \"${changelog_top}\": give it an entry for "
@@ -49,14 +65,16 @@ foreach(page brellix.1 brellix-replay.1)
   install(FILES ${CMAKE_BINARY_DIR}/compressed/${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   list(APPEND compressed ${CMAKE_BINARY_DIR}/compressed/${page}.gz)
 endforeach()
-# A package whose version has no Debian revision keeps its changelog as changelog.gz.
+# The project's changelog; a Debian package keeps its own beside it as changelog.Debian.gz.
 brellix_compress(${CMAKE_SOURCE_DIR}/packaging/changelog ${CMAKE_BINARY_DIR}/compressed/changelog.gz)
 list(APPEND compressed ${CMAKE_BINARY_DIR}/compressed/changelog.gz)
 add_custom_target(manpages ALL DEPENDS ${compressed})
 
-# The desktop entry, its icon in the sizes the desktop's menus ask for and as SVG, and the
-# software centres' metainfo.
+# The desktop entries (one started without a terminal, one in a terminal that shows what
+# the program says at the start and the end), its icon in the sizes the desktop's menus ask
+# for and as SVG, and the software centres' metainfo.
 install(FILES ${CMAKE_SOURCE_DIR}/desktop/brellix.desktop
+  ${CMAKE_SOURCE_DIR}/desktop/brellix-terminal.desktop
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 foreach(size 16 22 24 32 48 64 128 256)
   install(FILES ${CMAKE_SOURCE_DIR}/desktop/icons/brellix-${size}.png
@@ -70,32 +88,8 @@ configure_file(${CMAKE_SOURCE_DIR}/desktop/brellix.metainfo.xml.in
 install(FILES ${CMAKE_BINARY_DIR}/desktop/example.brellix.Brellix.metainfo.xml
   DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
-# The README with its pictures, the copyright file and the changelog, where Debian keeps a
-# package's documentation.
-install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/packaging/copyright
+# The user's README (what it is, the keys, the options), the copyright file and the
+# changelog, where Debian keeps a package's documentation. The developers' README stays in
+# the source.
+install(FILES ${CMAKE_SOURCE_DIR}/docs/README.md ${CMAKE_SOURCE_DIR}/packaging/copyright
   ${CMAKE_BINARY_DIR}/compressed/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(FILES ${CMAKE_SOURCE_DIR}/docs/pattern.png ${CMAKE_SOURCE_DIR}/docs/textscreen.png
-  DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
-
-# The Debian package. Its dependencies are worked out by dpkg-shlibdeps from the libraries
-# the installed binaries really link, never written down here.
-set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME brellix)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-# The project's own contact, the address its commits carry.
-set(CPACK_PACKAGE_CONTACT
-  "Brellix maintainers <maintainers@users.noreply.c-seed-3fce9e04.example>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
-  "full-screen test pattern for adjusting the convergence of a colour monitor")
-# Lines under 80 characters, as the control file wants them.
-set(CPACK_PACKAGE_DESCRIPTION
-  "A 640 x 480, 16-colour cross-hatch grid with five circles, a colour bar
-of all 16 colours and a movable key legend, in 14 colours and several grid
-spacings, with a page of text in the same colour, driven from the keyboard.
-brellix-replay runs the same program without a display and writes its
-screens to PNG and text files.")
-set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_STRIP_FILES ON)
-include(CPack)

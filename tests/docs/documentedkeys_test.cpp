@@ -24,6 +24,10 @@ struct KeyDocument {
 docs::KeySection readmekeys() {
   return docs::markdownkeys(docs::markdownsection(docs::readsource("README.md"), "Keys"));
 }
+// The user's README, installed with the program.
+docs::KeySection userreadmekeys() {
+  return docs::markdownkeys(docs::markdownsection(docs::readsource("docs/README.md"), "Keys"));
+}
 docs::KeySection manualkeys() {
   return docs::roffkeys(docs::roffsection(docs::readsource("man/brellix.1"), "KEYS"));
 }
@@ -140,9 +144,12 @@ TEST_P(DocumentedKeys, EveryCommandAndEveryMoveIsDescribed) {
 
 INSTANTIATE_TEST_SUITE_P(Documents, DocumentedKeys,
                          ::testing::Values(KeyDocument{"README.md", readmekeys},
-                                           KeyDocument{"man/brellix.1", manualkeys}),
+                                           KeyDocument{"man/brellix.1", manualkeys},
+                                           KeyDocument{"docs/README.md", userreadmekeys}),
                          [](const auto& info) {
-                           return std::string(info.index == 0 ? "Readme" : "ManualPage");
+                           return std::string(info.index == 0   ? "Readme"
+                                              : info.index == 1 ? "ManualPage"
+                                                                : "UserReadme");
                          });
 
 }  // namespace

@@ -18,14 +18,21 @@ struct Setting {
 
 // "BRELLIX_MODE=640x480" in code or in bold is a value to type; "BRELLIX_DISPLAY=N", with N
 // in italics, only names the variable.
-std::vector<Setting> readmesettings() {
+std::vector<Setting> markdownsettings(const std::string& document) {
   std::vector<Setting> settings;
   const std::regex assignment(R"(^(BRELLIX_[A-Z_]+)(=(\S+))?$)");
   std::smatch match;
-  for (const std::string& code : docs::markdowncode(docs::readsource("README.md"))) {
+  for (const std::string& code : docs::markdowncode(docs::readsource(document))) {
     if (std::regex_match(code, match, assignment)) settings.push_back({match[1], match[3]});
   }
   return settings;
+}
+std::vector<Setting> readmesettings() {
+  return markdownsettings("README.md");
+}
+// The user's README, installed with the program.
+std::vector<Setting> userreadmesettings() {
+  return markdownsettings("docs/README.md");
 }
 
 std::vector<Setting> manualsettings() {
@@ -90,9 +97,12 @@ TEST_P(DocumentedSettings, ShowValuesTheBackEndUnderstands) {
 
 INSTANTIATE_TEST_SUITE_P(Documents, DocumentedSettings,
                          ::testing::Values(SettingsDocument{"README.md", readmesettings},
-                                           SettingsDocument{"man/brellix.1", manualsettings}),
+                                           SettingsDocument{"man/brellix.1", manualsettings},
+                                           SettingsDocument{"docs/README.md", userreadmesettings}),
                          [](const auto& info) {
-                           return std::string(info.index == 0 ? "Readme" : "ManualPage");
+                           return std::string(info.index == 0   ? "Readme"
+                                              : info.index == 1 ? "ManualPage"
+                                                                : "UserReadme");
                          });
 
 // brellix --help names every variable too.

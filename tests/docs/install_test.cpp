@@ -91,31 +91,65 @@ TEST_F(Installed, ManualPagesAreTheSourcePagesCompressed) {
   }
 }
 
-TEST_F(Installed, DesktopEntryStartsTheInstalledProgramWithItsIcon) {
-  const auto entry = desktopentry(at("share/applications/brellix.desktop"));
-  ASSERT_FALSE(entry.empty()) << "no desktop entry";
-  EXPECT_EQ(entry.at("Type"), "Application");
-  EXPECT_FALSE(entry.at("Name").empty());
-  EXPECT_EQ(entry.at("Terminal"), "false");
-  const std::string command = entry.at("Exec").substr(0, entry.at("Exec").find(' '));
-  EXPECT_TRUE(fs::exists(at("bin/" + command))) << "Exec names " << command;
-  for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
-    const std::string folder = std::to_string(size) + "x" + std::to_string(size);
-    const fs::path icon =
-        at("share/icons/hicolor/" + folder + "/apps/" + entry.at("Icon") + ".png");
-    EXPECT_EQ(pngsize(icon), std::pair(size, size)) << icon;
+// Two menu entries: the program on its own, and the program in a terminal that stays open
+// after it, so that its closing text and any reason it could not start can be read.
+TEST_F(Installed, DesktopEntriesStartTheInstalledProgramWithItsIcon) {
+  const struct {
+    const char* file;
+    const char* terminal;
+  } entries[] = {{"brellix.desktop", "false"}, {"brellix-terminal.desktop", "true"}};
+  for (const auto& [file, terminal] : entries) {
+    SCOPED_TRACE(file);
+    const auto entry = desktopentry(at(std::string("share/applications/") + file));
+    ASSERT_FALSE(entry.empty()) << "no desktop entry";
+    EXPECT_EQ(entry.at("Type"), "Application");
+    EXPECT_FALSE(entry.at("Name").empty());
+    EXPECT_EQ(entry.at("Terminal"), terminal);
+    const std::string command = entry.at("Exec").substr(0, entry.at("Exec").find(' '));
+    if (entry.at("Terminal") == "false") {
+      EXPECT_TRUE(fs::exists(at("bin/" + command))) << "Exec names " << command;
+    } else {
+      // A shell runs the program and then waits for Enter: it must name the program.
+      EXPECT_EQ(entry.at("TryExec"), "brellix");
+      EXPECT_TRUE(fs::exists(at("bin/" + entry.at("TryExec"))));
+      EXPECT_TRUE(entry.at("Exec").starts_with("sh -c \"brellix;")) << entry.at("Exec");
+    }
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+      const std::string folder = std::to_string(size) + "x" + std::to_string(size);
+      const fs::path icon =
+          at("share/icons/hicolor/" + folder + "/apps/" + entry.at("Icon") + ".png");
+      EXPECT_EQ(pngsize(icon), std::pair(size, size)) << icon;
+    }
+    EXPECT_TRUE(
+        fs::is_regular_file(at("share/icons/hicolor/scalable/apps/" + entry.at("Icon") + ".svg")));
   }
-  EXPECT_TRUE(
-      fs::is_regular_file(at("share/icons/hicolor/scalable/apps/" + entry.at("Icon") + ".svg")));
 }
 
-// The validators of the desktop entry and of the software centres' metainfo, offline, find
+// The terminal entry's command, run by a shell as the desktop would, shows the closing
+// text and waits for Enter before the terminal closes.
+TEST_F(Installed, TerminalEntryShowsTheClosingTextAndWaits) {
+  const auto entry = desktopentry(at("share/applications/brellix-terminal.desktop"));
+  const std::string exec = entry.at("Exec");
+  const std::string script = exec.substr(7, exec.size() - 8);  // inside sh -c "..."
+  // The program as a stand-in that only says something: no display is needed.
+  testsupport::TempDir bin;
+  std::ofstream(bin / "brellix") << "#!/bin/sh\necho closing text\n";
+  fs::permissions(bin / "brellix", fs::perms::owner_all);
+  const Ran shown = testsupport::capture(
+      {"sh", "-c", "echo | PATH=\"$1\":/usr/bin:/bin sh -c \"$2\"", "sh", bin.path(), script}, 60s);
+  EXPECT_EQ(shown.status, 0) << shown.err;
+  EXPECT_EQ(shown.out, "closing text\n\nPress Enter to close this window. ");
+}
+
+// The validators of the desktop entries and of the software centres' metainfo, offline, find
 // nothing to report: no error, no warning.
 TEST_F(Installed, DesktopEntryAndMetainfoValidate) {
-  const Ran entry = testsupport::capture(
-      {"desktop-file-validate", at("share/applications/brellix.desktop").string()}, 60s);
-  EXPECT_EQ(entry.status, 0) << entry.out << entry.err;
-  EXPECT_EQ(entry.out + entry.err, "");
+  for (const char* file : {"brellix.desktop", "brellix-terminal.desktop"}) {
+    const Ran entry = testsupport::capture(
+        {"desktop-file-validate", at(std::string("share/applications/") + file).string()}, 60s);
+    EXPECT_EQ(entry.status, 0) << entry.out << entry.err;
+    EXPECT_EQ(entry.out + entry.err, "");
+  }
   std::vector<fs::path> metainfo;
   for (const auto& file : fs::directory_iterator(at("share/metainfo"))) {
     metainfo.push_back(file.path());
@@ -132,6 +166,46 @@ TEST_F(Installed, DesktopEntryAndMetainfoValidate) {
   EXPECT_NE(xml.find("<launchable type=\"desktop-id\">brellix.desktop</launchable>"),
             std::string::npos);
   EXPECT_NE(xml.find("<release version=\"" BRELLIX_VERSION "\""), std::string::npos);
+}
+
+// The documents installed are the user's: a short README, not the developers' one with its
+// set-up, tests and benchmarks; the copyright file and the changelog.
+TEST_F(Installed, DocumentsAreTheUsers) {
+  const fs::path doc = at("share/doc/brellix");
+  EXPECT_TRUE(testsupport::readfile(doc / "README.md") == docs::readsource("docs/README.md"));
+  EXPECT_TRUE(testsupport::readfile(doc / "copyright") == docs::readsource("packaging/copyright"));
+  EXPECT_TRUE(fs::is_regular_file(doc / "changelog.gz"));
+  EXPECT_EQ(docs::readsource("docs/README.md").find("scripts/"), std::string::npos)
+      << "the user's README sends its reader to the source tree";
+}
+
+// The files that one install put in a fresh prefix, under folders that were there before
+// (bin/, share/applications/) and folders it made: the uninstall script removes the files
+// and the folders the install made, also after a second install over the first, and leaves
+// the folders that were there before.
+TEST(Uninstalling, LeavesThePrefixAsItWas) {
+  testsupport::TempDir top;
+  const fs::path prefix = top / "prefix";
+  fs::create_directories(prefix / "bin");
+  fs::create_directories(prefix / "share/applications");
+  for (int round = 0; round < 2; ++round) {
+    const Ran install = testsupport::capture(
+        {CMAKE_COMMAND, "--install", BRELLIX_BINARY_DIR, "--prefix", prefix.string()}, 60s);
+    ASSERT_EQ(install.status, 0) << install.out << install.err;
+  }
+  ASSERT_TRUE(fs::exists(prefix / "share/doc/brellix/README.md"));
+  const Ran uninstall = testsupport::capture(
+      {CMAKE_COMMAND, "-P", std::string(BRELLIX_BINARY_DIR) + "/uninstall.cmake"}, 60s);
+  ASSERT_EQ(uninstall.status, 0) << uninstall.out << uninstall.err;
+  std::set<std::string> left;
+  for (const auto& entry : fs::recursive_directory_iterator(prefix)) {
+    left.insert(fs::relative(entry.path(), prefix).string());
+  }
+  EXPECT_EQ(left, (std::set<std::string>{"bin", "share", "share/applications"}));
+  // Nothing installed from this build any more: the script says so and fails.
+  const Ran again = testsupport::capture(
+      {CMAKE_COMMAND, "-P", std::string(BRELLIX_BINARY_DIR) + "/uninstall.cmake"}, 60s);
+  EXPECT_NE(again.status, 0);
 }
 
 // The README's one apt-get line for building names what scripts/setup installs without

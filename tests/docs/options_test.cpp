@@ -36,29 +36,36 @@ INSTANTIATE_TEST_SUITE_P(Documents, Options,
                                                    headless::usage}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The developers' README and the user's, installed with the program.
+const char* const readmes[] = {"README.md", "docs/README.md"};
+
 TEST(ReadmeOptions, NameEveryOptionOfBrellix) {
-  std::set<std::string> named;
-  for (const std::string& code : docs::markdowncode(docs::readsource("README.md"))) {
-    for (const std::string& word : docs::splitcommand(code)) named.insert(word);
-  }
-  for (const std::string& option : docs::usageoptions(interactive::usage)) {
-    EXPECT_TRUE(named.contains(option)) << "the README does not show " << option;
+  for (const char* readme : readmes) {
+    std::set<std::string> named;
+    for (const std::string& code : docs::markdowncode(docs::readsource(readme))) {
+      for (const std::string& word : docs::splitcommand(code)) named.insert(word);
+    }
+    for (const std::string& option : docs::usageoptions(interactive::usage)) {
+      EXPECT_TRUE(named.contains(option)) << readme << " does not show " << option;
+    }
   }
 }
 
-// Every brellix command line that the README shows is one that brellix accepts.
+// Every brellix command line that the READMEs show is one that brellix accepts.
 TEST(ReadmeOptions, BrellixCommandLinesAreAcceptedAsWritten) {
-  int lines = 0;
-  for (const std::string& code : docs::markdowncode(docs::readsource("README.md"))) {
-    std::vector<std::string> words = docs::splitcommand(code);
-    if (words.empty() || words.front() != "brellix") continue;
-    ++lines;
-    words.erase(words.begin());
-    const interactive::Command command =
-        interactive::parsecommandline(words, [](const char*) { return nullptr; });
-    EXPECT_EQ(command.error, "") << code;
+  for (const char* readme : readmes) {
+    int lines = 0;
+    for (const std::string& code : docs::markdowncode(docs::readsource(readme))) {
+      std::vector<std::string> words = docs::splitcommand(code);
+      if (words.empty() || words.front() != "brellix") continue;
+      ++lines;
+      words.erase(words.begin());
+      const interactive::Command command =
+          interactive::parsecommandline(words, [](const char*) { return nullptr; });
+      EXPECT_EQ(command.error, "") << readme << ": " << code;
+    }
+    EXPECT_GT(lines, 0) << readme << " shows no brellix command line";
   }
-  EXPECT_GT(lines, 0) << "the README shows no brellix command line";
 }
 
 }  // namespace

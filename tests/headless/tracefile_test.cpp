@@ -75,6 +75,8 @@ TEST(TraceFile, ASignalPutsTheLinesSoFarInPlaceAndRemovesTheFileInTheMaking) {
       {SIGTERM, 143}, {SIGINT, 130}, {SIGHUP, 129}, {SIGPIPE, 141}};
   for (auto [number, status] : signals) {
     SCOPED_TRACE(number);
+    // clang before 16 cannot capture a structured binding in a lambda: a name of its own.
+    const int raised = number;
     TempDir dir;
     std::ofstream(dir / "trace") << "an earlier run's trace";
     EXPECT_EQ(inchild([&] {
@@ -84,7 +86,7 @@ TEST(TraceFile, ASignalPutsTheLinesSoFarInPlaceAndRemovesTheFileInTheMaking) {
                 trace.line("second");
                 headless::NewFile screen(dir / "0003.png");
                 if (write(screen.descriptor(), "\x89PNG", 4) != 4) return 1;
-                raise(number);
+                raise(raised);
                 return 0;
               }),
               status);

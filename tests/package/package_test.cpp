@@ -1,8 +1,8 @@
-// The Debian package, built twice by packaging/build-deb as a distribution would (the
-// fixture package_builds): lintian
-// finds nothing to warn of, the binaries carry the distribution's hardening, and the two
-// builds are the same bytes. The copyright file quotes the console fonts' notices as their
-// own package gives them.
+// The Debian package, built twice by packaging/build-deb as Debian builds it (the fixture
+// package_builds): from its source package, with debhelper. lintian --pedantic finds nothing
+// to warn of in the source or the binary, the binaries carry the distribution's hardening
+// and no section that stripping removes, and the two builds are the same bytes. The
+// copyright file quotes the console fonts' notices as their own package gives them.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -53,13 +53,17 @@ class Package : public ::testing::Test {
 testsupport::TempDir* Package::tree = nullptr;
 Ran Package::unpacked;
 
-TEST_F(Package, LintianReportsNoErrorsOrWarnings) {
-  // No tag is overridden; --info shows the notes too, for the log.
-  const Ran lintian = capture({"lintian", "--info", "--fail-on", "error,warning", deb("a")}, 300s);
+// Nothing but the tags that the package's lintian overrides explain (not shown here).
+TEST_F(Package, LintianPedanticReportsNothingForSourceOrBinary) {
+  const fs::path dsc = fs::path(deb("a")).parent_path() / "brellix_" BRELLIX_DEBIAN_VERSION ".dsc";
+  ASSERT_TRUE(fs::is_regular_file(dsc)) << dsc;
+  const Ran lintian = capture({"lintian", "--pedantic", "--display-info", "--display-experimental",
+                               "--fail-on", "error,warning,info,pedantic", deb("a"), dsc},
+                              300s);
   EXPECT_EQ(lintian.status, 0) << lintian.out << lintian.err;
   std::istringstream lines(lintian.out);
   for (std::string line; std::getline(lines, line);) {
-    EXPECT_FALSE(line.starts_with("E: ") || line.starts_with("W: ")) << line;
+    EXPECT_TRUE(line.starts_with("N: ") || line == "N:") << line;
   }
   std::cout << lintian.out;
 }
@@ -68,6 +72,14 @@ TEST_F(Package, IsTheSameBytesWhenBuiltTwice) {
   EXPECT_EQ(fs::path(deb("a")).filename(), fs::path(deb("b")).filename());
   EXPECT_TRUE(testsupport::readfile(deb("a")) == testsupport::readfile(deb("b")))
       << deb("a") << " and " << deb("b") << " differ";
+  for (const std::string file : {"brellix_" BRELLIX_UPSTREAM_VERSION ".orig.tar.xz",
+                                 "brellix_" BRELLIX_DEBIAN_VERSION ".dsc"}) {
+    const fs::path a = fs::path(deb("a")).parent_path() / file;
+    const fs::path b = fs::path(deb("b")).parent_path() / file;
+    ASSERT_TRUE(fs::is_regular_file(a)) << a;
+    EXPECT_TRUE(testsupport::readfile(a) == testsupport::readfile(b))
+        << a << " and " << b << " differ";
+  }
 }
 
 TEST_F(Package, BinariesCarryTheDistributionsHardening) {
@@ -86,6 +98,11 @@ TEST_F(Package, BinariesCarryTheDistributionsHardening) {
         << binary << ": no stack protector";
     EXPECT_TRUE(std::regex_search(symbols.out, std::regex(R"(__\w+_chk\b)")))
         << binary << ": no fortified functions";
+    const Ran sections = capture({"readelf", "--wide", "--section-headers", path}, 60s);
+    ASSERT_EQ(sections.status, 0) << binary;
+    EXPECT_EQ(sections.out.find(" .comment "), std::string::npos) << binary << " keeps .comment";
+    EXPECT_EQ(sections.out.find(" .debug_info "), std::string::npos)
+        << binary << " is not stripped";
   }
 }
 
