@@ -1,7 +1,7 @@
 #include "platform/keys/translate.h"
 
 #include "platform/keys/bios.h"
-#include "platform/vga/cp437.h"
+#include "platform/text/cp437.h"
 
 namespace keys {
 
@@ -49,7 +49,7 @@ std::optional<Keystroke> translate(Position key, Modifiers modifiers, char32_t t
   const Shifts shifts = biosshifts(modifiers);
   if (key.scan == 0) {
     // A key of no PC keyboard: only the character it types, if the PC has it.
-    const std::uint8_t character = typed == 0 ? 0 : vga::cp437byte(typed);
+    const std::uint8_t character = typed == 0 ? 0 : text::cp437byte(typed);
     if (character == 0) return std::nullopt;
     return Keystroke{character, 0};
   }
@@ -67,7 +67,7 @@ std::optional<Keystroke> translate(Position key, Modifiers modifiers, char32_t t
   if (!usual || typed == 0 || !takestext(key, modifiers)) return usual;
   // A character the PC cannot show (a Cyrillic letter, a letter a dead key made) leaves the
   // key what a PC without a keyboard driver gives there: the US character of its place.
-  const std::uint8_t character = vga::cp437byte(typed);
+  const std::uint8_t character = text::cp437byte(typed);
   if (character == 0) return usual;
   return Keystroke{character, usual->scan};
 }
