@@ -122,6 +122,7 @@ const Case cases[] = {
     {"Keypad5", plain(scan::kp5), none, 0, false, std::nullopt},
     {"Keypad5NumLock", plain(scan::kp5), numlock, U'5', false, Keystroke{'5', 0x4C}},
     {"KeypadPeriodNumLock", plain(scan::del), numlock, U',', false, Keystroke{'.', 0x53}},
+    {"KeypadPeriod", plain(scan::del), none, 0, false, Keystroke{0, 0x53}},
     {"KeypadPlus", plain(scan::kpplus), none, U'+', false, Keystroke{'+', 0x4E}},
     {"KeypadStar", plain(scan::kpstar), none, U'*', false, Keystroke{'*', 0x37}},
     // Ctrl and Alt.
