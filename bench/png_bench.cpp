@@ -23,6 +23,7 @@
 #include "platform/headless/png.h"
 #include "platform/pc/machine.h"
 #include "platform/vga/screen.h"
+#include "tests/support/writefile.h"
 
 namespace {
 
@@ -107,7 +108,7 @@ void BM_FileOnly(benchmark::State& state, int step) {
       headless::encodepng(vga::screenwidth, vga::screenheight, screenof(step).data());
   const std::filesystem::path file = directory() / ("bytes" + std::to_string(step) + ".png");
   const std::string_view bytes(reinterpret_cast<const char*>(png.data()), png.size());
-  for (auto _ : state) headless::writefile(file, bytes);
+  for (auto _ : state) testsupport::writefile(file, bytes);
 }
 
 void BM_Libpng(benchmark::State& state, int step, int level) {

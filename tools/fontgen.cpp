@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/vga/cp437.h"
-#include "platform/vga/utf8.h"
+#include "platform/text/cp437.h"
+#include "platform/text/utf8.h"
 #include "tools/picker.h"
 #include "tools/psf.h"
 
@@ -28,10 +28,10 @@ struct Table {
 std::string label(int byte) {
   char hex[8];
   std::snprintf(hex, sizeof hex, "0x%02X", byte);
-  const char32_t c = vga::cp437[byte];
+  const char32_t c = text::cp437[byte];
   if (c == U'\\') return std::string(hex) + " backslash";  // no line comment may end in one
   const bool printable = c > U' ' && c != U'\u00A0';
-  return printable ? std::string(hex) + " " + vga::utf8(c) : std::string(hex);
+  return printable ? std::string(hex) + " " + text::utf8(c) : std::string(hex);
 }
 
 // Writes the table; each glyph not taken from the main font says where it came from in its

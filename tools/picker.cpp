@@ -5,7 +5,7 @@
 #include <optional>
 #include <stdexcept>
 
-#include "platform/vga/cp437.h"
+#include "platform/text/cp437.h"
 #include "tools/boxdrawing.h"
 #include "tools/substitutes.h"
 
@@ -26,7 +26,7 @@ std::vector<char32_t> likenesses(char32_t character) {
 }
 
 bool incodepage(char32_t character) {
-  return std::find(vga::cp437.begin(), vga::cp437.end(), character) != vga::cp437.end();
+  return std::find(text::cp437.begin(), text::cp437.end(), character) != text::cp437.end();
 }
 
 // The font's glyph for the character, unless the font only lends it the glyph of another
@@ -74,7 +74,7 @@ std::array<Choice, 256> pickglyphs(const std::vector<PsfFont>& fonts) {
   const int height = fonts.front().height();
   std::array<Choice, 256> choices;
   for (int byte = 0; byte < 256; ++byte) {
-    const char32_t character = vga::cp437[byte];
+    const char32_t character = text::cp437[byte];
     const std::optional<Substitute> drawn = substitute(character, height);
     if (drawn && drawn->overfonts) {
       choices[byte] = {drawn->glyph, "drawn: the fonts show it in another character's shape"};

@@ -54,7 +54,6 @@ bool Backend::allocationfails(std::size_t) {
 }
 
 void Backend::trace(std::string_view line) {
-  if (settings_.trace) tracelines_.emplace_back(line);
   if (ontrace) ontrace(line);
 }
 

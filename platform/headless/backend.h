@@ -43,8 +43,6 @@ class Backend final : public pc::Backend, public pc::Probe {
   std::size_t keysused() const { return nextkey_; }
   // Everything the program wrote to standard output.
   const std::string& output() const { return output_; }
-  // The trace lines, when Settings::trace asked for them.
-  const std::vector<std::string>& tracelines() const { return tracelines_; }
 
   pc::Adapter adapter() override { return settings_.adapter; }
   std::optional<std::string> opengraphics() override { return std::nullopt; }
@@ -54,7 +52,7 @@ class Backend final : public pc::Backend, public pc::Probe {
   pc::Keystroke waitkey(const pc::Display& display) override;
   void output(std::string_view text) override;
 
-  bool tracing() const override { return settings_.trace || ontrace != nullptr; }
+  bool tracing() const override { return ontrace != nullptr; }
   void trace(std::string_view line) override;
   int entryfailure() override { return settings_.failinit < 0 ? settings_.failinit : 0; }
   bool allocationfails(std::size_t size) override;
@@ -69,7 +67,6 @@ class Backend final : public pc::Backend, public pc::Probe {
   std::size_t nextkey_ = 0;
   std::size_t allocations_ = 0;
   std::string output_;
-  std::vector<std::string> tracelines_;
 };
 
 // The program run on this back-end, with it as the run's probe.

@@ -266,16 +266,4 @@ void placetogether(std::initializer_list<NewFile*> files) {
   }
 }
 
-void writefile(const std::filesystem::path& path, const std::function<bool(std::FILE*)>& write) {
-  NewFile file(path);
-  fill(file, write);
-  file.place();
-}
-
-void writefile(const std::filesystem::path& path, std::string_view bytes) {
-  NewFile file(path);
-  fill(file, bytes);
-  file.place();
-}
-
 }  // namespace headless

@@ -95,8 +95,4 @@ void removeleftoversof(const std::filesystem::path& path);
 // one cannot be put in place, those before it are taken away again. Throws WriteError.
 void placetogether(std::initializer_list<NewFile*> files);
 
-// A whole file written and put in place: NewFile, fill and place in one.
-void writefile(const std::filesystem::path& path, const std::function<bool(std::FILE*)>& write);
-void writefile(const std::filesystem::path& path, std::string_view bytes);
-
 }  // namespace headless

@@ -12,7 +12,6 @@ namespace headless {
 Settings Recorder::settings(Options& options) {
   Settings settings = std::move(options.settings);
   settings.keep = options.lastonly ? Keep::last : Keep::none;
-  settings.trace = false;
   return settings;
 }
 

@@ -11,9 +11,9 @@
 #include "platform/headless/files.h"
 #include "platform/headless/png.h"
 #include "platform/streams/oneline.h"
-#include "platform/vga/cp437.h"
+#include "platform/text/cp437.h"
+#include "platform/text/utf8.h"
 #include "platform/vga/textpicture.h"
-#include "platform/vga/utf8.h"
 
 namespace headless {
 
@@ -65,7 +65,7 @@ std::string textcharacters(const vga::TextMode& text) {
   std::string out;
   for (int row = 0; row < vga::textrows; ++row) {
     for (int column = 0; column < vga::textcolumns; ++column) {
-      out += vga::utf8(vga::cp437[text.at(row, column).character]);
+      out += text::utf8(text::cp437[text.at(row, column).character]);
     }
     out += '\n';
   }

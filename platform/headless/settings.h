@@ -25,7 +25,6 @@ struct Settings {
   Adapter adapter = Adapter::vga;
   int failinit = 0;           // negative: every entry into graphics fails with this code
   std::size_t failalloc = 0;  // N >= 1: the N-th heap allocation (1-based) fails
-  bool trace = false;         // keep the trace lines in memory
   Keep keep = Keep::all;
 };
 

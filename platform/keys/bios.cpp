@@ -157,18 +157,18 @@ std::optional<Keystroke> deliver(std::uint16_t ax) {
 // The grey keys of the 101-key keyboard, E0-prefixed. The grey navigation keys answer like
 // the keypad's with Num Lock off, whatever the locks, and function 00h turns the E0 their
 // character carries into 0.
-std::optional<Keystroke> greykey(std::uint8_t code, Shifts shifts) {
+std::optional<Keystroke> greykey(std::uint8_t code, Modifiers held) {
   switch (code) {
     case scan::enter:  // keypad Enter
-      if (shifts.alt) return std::nullopt;
-      return deliver(shifts.ctrl ? 0x1C0A : 0x1C0D);
+      if (held.biosalt()) return std::nullopt;
+      return deliver(held.biosctrl() ? 0x1C0A : 0x1C0D);
     case scan::slash:  // keypad /
-      if (shifts.alt || shifts.ctrl) return std::nullopt;
+      if (held.biosalt() || held.biosctrl()) return std::nullopt;
       return deliver(0x352F);
     case scan::kpstar:  // Print Screen: the print-screen interrupt, a keystroke only with Ctrl
-      return shifts.ctrl && !shifts.alt ? deliver(0x7200) : std::nullopt;
+      return held.biosctrl() && !held.biosalt() ? deliver(0x7200) : std::nullopt;
     case scan::scrolllock:  // Break (Pause with Ctrl): an empty keystroke
-      return shifts.ctrl ? deliver(0x0000) : std::nullopt;
+      return held.biosctrl() ? deliver(0x0000) : std::nullopt;
     case scan::home:
     case scan::up:
     case scan::pageup:
@@ -179,8 +179,8 @@ std::optional<Keystroke> greykey(std::uint8_t code, Shifts shifts) {
     case scan::pagedown:
     case scan::insert:
     case scan::del:
-      if (shifts.alt) return std::nullopt;
-      if (shifts.ctrl) return deliver(rules[code].ctrl);
+      if (held.biosalt()) return std::nullopt;
+      if (held.biosctrl()) return deliver(rules[code].ctrl);
       return deliver(static_cast<std::uint16_t>(code << 8));
     default:  // right Ctrl and Alt, the Windows and menu keys
       return std::nullopt;
@@ -189,15 +189,15 @@ std::optional<Keystroke> greykey(std::uint8_t code, Shifts shifts) {
 
 }  // namespace
 
-std::optional<Keystroke> bioskey(Position key, Shifts shifts) {
-  if (key.grey) return greykey(key.scan, shifts);
+std::optional<Keystroke> bioskey(Position key, Modifiers held) {
+  if (key.grey) return greykey(key.scan, held);
   if (key.scan >= rules.size()) return std::nullopt;
   const Rule& rule = rules[key.scan];
   // The BIOS looks at Alt first, then Ctrl, then Shift and the locks.
-  if (shifts.alt) return deliver(rule.alt);
-  if (shifts.ctrl) return deliver(rule.ctrl);
-  bool shifted = shifts.shift;
-  if ((rule.lock == Lock::caps && shifts.capslock) || (rule.lock == Lock::num && shifts.numlock)) {
+  if (held.biosalt()) return deliver(rule.alt);
+  if (held.biosctrl()) return deliver(rule.ctrl);
+  bool shifted = held.shift;
+  if ((rule.lock == Lock::caps && held.capslock) || (rule.lock == Lock::num && held.numlock)) {
     shifted = !shifted;
   }
   return deliver(shifted ? rule.shift : rule.normal);

@@ -5,17 +5,13 @@
 #include <optional>
 
 #include "platform/keys/keystroke.h"
+#include "platform/keys/modifiers.h"
 #include "platform/keys/scancodes.h"
 
 namespace keys {
 
-// The BIOS's shift flags.
-struct Shifts {
-  bool shift = false, ctrl = false, alt = false, capslock = false, numlock = false;
-};
-
 // The keystroke that function 00h delivers for this key, as on a US keyboard; nothing for
 // keys that deliver none (shifts, locks, the keys the 84-key keyboard lacked).
-std::optional<Keystroke> bioskey(Position key, Shifts shifts);
+std::optional<Keystroke> bioskey(Position key, Modifiers held);
 
 }  // namespace keys

@@ -6,8 +6,8 @@ namespace keys {
 
 namespace {
 
-constexpr Shifts none{};
-constexpr Shifts numlock{.numlock = true};
+constexpr Modifiers none{};
+constexpr Modifiers numlock{.numlock = true};
 
 struct Name {
   std::string_view name;
@@ -66,7 +66,7 @@ std::optional<Press> typing(char character) {
   for (std::uint8_t code = scan::esc; code <= scan::f12; ++code) {
     for (bool shift : {false, true}) {
       const Press candidate{plain(code), {.shift = shift}};
-      const std::optional<Keystroke> typed = bioskey(candidate.key, candidate.shifts);
+      const std::optional<Keystroke> typed = bioskey(candidate.key, candidate.modifiers);
       if (typed && typed->character == static_cast<unsigned char>(character)) return candidate;
     }
   }
@@ -89,7 +89,7 @@ std::optional<Press> press(std::string_view name) {
 std::optional<Keystroke> named(std::string_view name) {
   const std::optional<Press> found = press(name);
   if (!found) return std::nullopt;
-  return bioskey(found->key, found->shifts);
+  return bioskey(found->key, found->modifiers);
 }
 
 }  // namespace keys

@@ -12,7 +12,7 @@ namespace keys {
 // A named key: where it is and which shift or lock state it is pressed with.
 struct Press {
   Position key;
-  Shifts shifts;
+  Modifiers modifiers;
 };
 
 // The press a name stands for; nothing for a name that is none.

@@ -1,20 +1,11 @@
 #include "platform/keys/translate.h"
 
 #include "platform/keys/bios.h"
-#include "platform/vga/cp437.h"
+#include "platform/text/cp437.h"
 
 namespace keys {
 
 namespace {
-
-Shifts biosshifts(Modifiers m) {
-  // AltGr types characters rather than acting as Ctrl or Alt.
-  return {.shift = m.shift,
-          .ctrl = m.ctrl && !m.altgr,
-          .alt = m.alt && !m.altgr,
-          .capslock = m.capslock,
-          .numlock = m.numlock};
-}
 
 // The keys of the typewriter block, where the layout decides the character.
 bool mainblock(Position key) {
@@ -28,8 +19,9 @@ bool printable(std::uint8_t character) {
 // Shift with a grey arrow is the keypad's arrow with Shift, which types the keypad digit, as
 // the arrows of the 84-key keyboard did: so a keyboard without a keypad can give both
 // keystrokes that the arrows have. The grey arrows pay no heed to Num Lock.
-Position asbioskey(Position key, Shifts shifts) {
-  if (key.grey && isarrow(key.scan) && shifts.shift && !shifts.ctrl && !shifts.alt) {
+Position asbioskey(Position key, Modifiers modifiers) {
+  if (key.grey && isarrow(key.scan) && modifiers.shift && !modifiers.biosctrl() &&
+      !modifiers.biosalt()) {
     return plain(key.scan);
   }
   return key;
@@ -39,35 +31,33 @@ Position asbioskey(Position key, Shifts shifts) {
 
 bool takestext(Position key, Modifiers modifiers) {
   if (key.scan == 0) return true;
-  const Shifts shifts = biosshifts(modifiers);
-  if (!mainblock(key) || shifts.ctrl || shifts.alt) return false;
-  const std::optional<Keystroke> usual = bioskey(key, shifts);
+  if (!mainblock(key) || modifiers.biosctrl() || modifiers.biosalt()) return false;
+  const std::optional<Keystroke> usual = bioskey(key, modifiers);
   return usual && printable(usual->character);
 }
 
 std::optional<Keystroke> translate(Position key, Modifiers modifiers, char32_t typed) {
-  const Shifts shifts = biosshifts(modifiers);
   if (key.scan == 0) {
     // A key of no PC keyboard: only the character it types, if the PC has it.
-    const std::uint8_t character = typed == 0 ? 0 : vga::cp437byte(typed);
+    const std::uint8_t character = typed == 0 ? 0 : text::cp437byte(typed);
     if (character == 0) return std::nullopt;
     return Keystroke{character, 0};
   }
-  if (shifts.ctrl && !shifts.alt && mainblock(key)) {
+  if (modifiers.biosctrl() && !modifiers.biosalt() && mainblock(key)) {
     // Ctrl with a letter gives its control code, the letter as the layout places it.
     const char32_t lower = typed >= U'A' && typed <= U'Z' ? typed - U'A' + U'a' : typed;
     if (lower >= U'a' && lower <= U'z') {
       return Keystroke{static_cast<std::uint8_t>(lower - U'a' + 1), key.scan};
     }
   }
-  const Position bioskeyat = asbioskey(key, shifts);
-  Shifts biosstate = shifts;
+  const Position bioskeyat = asbioskey(key, modifiers);
+  Modifiers biosstate = modifiers;
   if (bioskeyat != key) biosstate.numlock = false;
   const std::optional<Keystroke> usual = bioskey(bioskeyat, biosstate);
   if (!usual || typed == 0 || !takestext(key, modifiers)) return usual;
   // A character the PC cannot show (a Cyrillic letter, a letter a dead key made) leaves the
   // key what a PC without a keyboard driver gives there: the US character of its place.
-  const std::uint8_t character = vga::cp437byte(typed);
+  const std::uint8_t character = text::cp437byte(typed);
   if (character == 0) return usual;
   return Keystroke{character, usual->scan};
 }

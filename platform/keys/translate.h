@@ -8,15 +8,10 @@
 #include <optional>
 
 #include "platform/keys/keystroke.h"
+#include "platform/keys/modifiers.h"
 #include "platform/keys/scancodes.h"
 
 namespace keys {
-
-struct Modifiers {
-  bool shift = false, ctrl = false, alt = false;
-  bool altgr = false;  // the layout's third-level shift: it types characters, it is not Alt
-  bool capslock = false, numlock = false;
-};
 
 // Whether the key's character comes from what the layout types: the printable keys of the
 // main block without Ctrl or Alt, and keys of no PC keyboard. A back-end whose layout text

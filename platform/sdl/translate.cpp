@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "platform/sdl/pckeys.h"
-#include "platform/vga/utf8.h"
+#include "platform/text/utf8.h"
 
 namespace sdl {
 
@@ -65,7 +65,7 @@ void KeyTranslator::text(const char* utf8) {
   pending_.reset();
   swallowtext_ = true;
   while (!rest.empty()) {
-    const char32_t typed = vga::nextcodepoint(rest);
+    const char32_t typed = text::nextcodepoint(rest);
     const std::optional<keys::Keystroke> made =
         owner ? keys::translate(owner->key, owner->state, typed)
               : keys::translate(keys::Position{}, keys::Modifiers{}, typed);

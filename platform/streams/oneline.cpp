@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/vga/utf8.h"
+#include "platform/text/utf8.h"
 
 namespace streams {
 
@@ -18,10 +18,10 @@ struct Character {
 
 Character wellformed(std::string_view text) {
   std::string_view rest = text;
-  const char32_t c = vga::nextcodepoint(rest);
+  const char32_t c = text::nextcodepoint(rest);
   const std::size_t length = text.size() - rest.size();
   if (length < 2 || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return {};
-  if (vga::utf8(c) != text.substr(0, length)) return {};
+  if (text::utf8(c) != text.substr(0, length)) return {};
   return {length, c};
 }
 

@@ -623,12 +623,6 @@ void Raster::putimage(int left, int top, const void* bitmap) {
   }
 }
 
-void Raster::plot(int x, int y, int c) {
-  flush();
-  Origin o = originof(pen);
-  canvasfor(screen_, pen, c).dot(o.x + x, o.y + y);
-}
-
 namespace {
 
 // std::bit_cast, or the compiler's own where the standard library lacks it (the libc++ of

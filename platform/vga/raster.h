@@ -55,8 +55,6 @@ class Raster {
   void getimage(int left, int top, int right, int bottom, void* bitmap) const;
   void putimage(int left, int top, const void* bitmap);
 
-  // One pixel in viewport coordinates, in colour c, subject to clipping.
-  void plot(int x, int y, int c);
   // An 8 x 8 bitmap with its top-left corner at (x, y) in viewport coordinates: the set bits
   // of each row (the leftmost pixel in the top bit) in colour c, subject to clipping.
   void glyph(int x, int y, const std::array<std::uint8_t, 8>& rows, int c);

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/vga/cp437.h"
-#include "platform/vga/utf8.h"
+#include "platform/text/cp437.h"
+#include "platform/text/utf8.h"
 #include "platform/web/domkeys.h"
 #include "platform/web/patternstate.h"
 #include "platform/web/rgba.h"
@@ -85,7 +85,7 @@ void Backend::output(std::string_view text) {
   std::string utf8;
   for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);
-    utf8 += byte < 0x80 ? std::string(1, c) : vga::utf8(vga::cp437[byte]);
+    utf8 += byte < 0x80 ? std::string(1, c) : text::utf8(text::cp437[byte]);
   }
   page::output(utf8);
 }

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "platform/keys/translate.h"
-#include "platform/vga/utf8.h"
+#include "platform/text/utf8.h"
 
 namespace web {
 
@@ -140,7 +140,7 @@ constexpr std::array<Place, 105> places{{
 // The one character a key typed, or 0 for a key name ("Shift", "ArrowUp", "Dead", ...).
 char32_t typedcharacter(std::string_view key) {
   std::string_view rest = key;
-  const char32_t first = vga::nextcodepoint(rest);
+  const char32_t first = text::nextcodepoint(rest);
   return rest.empty() && first >= 0x20 ? first : 0;
 }
 

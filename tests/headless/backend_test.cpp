@@ -213,15 +213,13 @@ TEST_F(BackendTest, TraceLinesOnlyWhenAskedFor) {
   Backend quiet({.keys = keys("a b")});
   headless::run(quiet, graphicsthentext);
   EXPECT_FALSE(quiet.tracing());
-  EXPECT_TRUE(quiet.tracelines().empty());
 
-  Backend tracing({.keys = keys("a b"), .trace = true});
-  std::vector<std::string> handed;
-  tracing.ontrace = [&](std::string_view line) { handed.emplace_back(line); };
+  Backend tracing({.keys = keys("a b")});
+  std::vector<std::string> lines;
+  tracing.ontrace = [&](std::string_view line) { lines.emplace_back(line); };
+  EXPECT_TRUE(tracing.tracing());
   headless::run(tracing, graphicsthentext);
-  const std::vector<std::string>& lines = tracing.tracelines();
   ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines, handed);
   EXPECT_EQ(lines.front(), "registerbgidriver EGAVGA_driver -> 9");
   EXPECT_EQ(lines.back(), "printf \"done 42\\x0A\"");
   EXPECT_NE(std::find(lines.begin(), lines.end(), "int86 22 0 -> 30 97"), lines.end());

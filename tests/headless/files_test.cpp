@@ -23,6 +23,7 @@
 #include "tests/support/pngread.h"
 #include "tests/support/readfile.h"
 #include "tests/support/tempdir.h"
+#include "tests/support/writefile.h"
 
 namespace {
 
@@ -110,10 +111,10 @@ TEST(WriteFiles, FailuresAreReportedWithThePath) {
             std::string::npos);
   // A name with control bytes is quoted on one line.
   const std::string message =
-      failure([&] { headless::writefile(dir / "no\nsuch\x1b[31m" / "f", "x"); });
+      failure([&] { testsupport::writefile(dir / "no\nsuch\x1b[31m" / "f", "x"); });
   EXPECT_NE(message.find("no\\nsuch\\x1b[31m"), std::string::npos) << message;
   EXPECT_EQ(
-      failure([&] { headless::writefile(dir / "a\nb\x1b" / "f", "x"); }).find_first_of("\n\x1b"),
+      failure([&] { testsupport::writefile(dir / "a\nb\x1b" / "f", "x"); }).find_first_of("\n\x1b"),
       std::string::npos);
 }
 
@@ -134,7 +135,7 @@ TEST(WriteFiles, AFailureThatShowsOnlyWhenFlushedIsReportedWithThePath) {
         std::string::npos) {
       faults |= 1;
     }
-    if (failure([&] { headless::writefile(text, "text"); }).find(text.string()) ==
+    if (failure([&] { testsupport::writefile(text, "text"); }).find(text.string()) ==
         std::string::npos) {
       faults |= 2;
     }
@@ -154,7 +155,7 @@ TEST(WriteFiles, AFailedWriteLeavesNothingBehind) {
   for (const char* name : {"new", "kept"}) {
     SCOPED_TRACE(name);
     const std::string message = failure([&] {
-      headless::writefile(dir / name, [](std::FILE* file) {
+      testsupport::writefile(dir / name, [](std::FILE* file) {
         std::fputs("half of it", file);
         errno = ENOSPC;
         return false;
@@ -194,7 +195,7 @@ TEST(WriteFiles, ALinkIsReplacedNeverWrittenThroughAndOnlyPlainFilesAreReplaced)
     if (c.planted == "link to a device") fs::create_symlink("/dev/null", name);
     const fs::file_type before = fs::symlink_status(name).type();
 
-    const std::string message = failure([&] { headless::writefile(name, "new\n"); });
+    const std::string message = failure([&] { testsupport::writefile(name, "new\n"); });
     EXPECT_EQ(testsupport::filenames(dir.path()), std::vector<std::string>{"0000.txt"});
     if (c.written) {
       EXPECT_EQ(message, "");
@@ -219,7 +220,7 @@ TEST(WriteFiles, ATemporaryNameThatIsTakenIsLeftAlone) {
   const std::string first = "." + std::string("0001.png") + "." + std::to_string(getpid());
   fs::create_symlink(dir / "elsewhere", dir / first);
   std::ofstream(dir / (first + ".1")) << "someone else's";
-  headless::writefile(dir / "0001.png", "picture");
+  testsupport::writefile(dir / "0001.png", "picture");
   EXPECT_EQ(testsupport::readfile(dir / "0001.png"), "picture");
   EXPECT_EQ(testsupport::filenames(dir.path()),
             (std::vector<std::string>{first, first + ".1", "0001.png"}));
@@ -230,7 +231,7 @@ TEST(WriteFiles, ATemporaryNameThatIsTakenIsLeftAlone) {
 TEST(WriteFiles, NewFilesGetTheUsualPermissions) {
   TempDir dir;
   const mode_t mask = umask(022);
-  headless::writefile(dir / "f", "x");
+  testsupport::writefile(dir / "f", "x");
   umask(mask);
   EXPECT_EQ(fs::status(dir / "f").permissions(), fs::perms::owner_read | fs::perms::owner_write |
                                                      fs::perms::group_read |
@@ -242,7 +243,7 @@ TEST(MakeDirectory, CreatesParentsAndAcceptsAnExistingOne) {
   headless::makedirectory(dir / "a/b/c");
   EXPECT_TRUE(std::filesystem::is_directory(dir / "a/b/c"));
   EXPECT_NO_THROW(headless::makedirectory(dir / "a/b/c"));
-  headless::writefile(dir / "a/b/c/f.txt", "two\nlines\n");
+  testsupport::writefile(dir / "a/b/c/f.txt", "two\nlines\n");
   EXPECT_EQ(testsupport::readfile(dir / "a/b/c/f.txt"), "two\nlines\n");
 }
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/vga/cp437.h"
+#include "platform/text/cp437.h"
 #include "platform/vga/textpicture.h"
 #include "tests/support/mismatches.h"
 #include "tests/support/pngread.h"
@@ -93,7 +93,7 @@ TEST(ScreenFiles, CharactersAre25LinesOf80InUtf8) {
   ASSERT_EQ(decoded.size(), 25u * 81u);
   EXPECT_TRUE(testsupport::eachcell(80, 25, [&](int column, int row) {
     return testsupport::differs(column, row, static_cast<int>(decoded[row * 81 + column]),
-                                static_cast<int>(vga::cp437[text.at(row, column).character]));
+                                static_cast<int>(text::cp437[text.at(row, column).character]));
   }));
 }
 

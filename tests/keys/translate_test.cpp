@@ -9,6 +9,8 @@
 #include <ostream>
 #include <string>
 
+#include "platform/keys/bios.h"
+
 namespace {
 
 using keys::grey;
@@ -120,6 +122,7 @@ const Case cases[] = {
     {"Keypad5", plain(scan::kp5), none, 0, false, std::nullopt},
     {"Keypad5NumLock", plain(scan::kp5), numlock, U'5', false, Keystroke{'5', 0x4C}},
     {"KeypadPeriodNumLock", plain(scan::del), numlock, U',', false, Keystroke{'.', 0x53}},
+    {"KeypadPeriod", plain(scan::del), none, 0, false, Keystroke{0, 0x53}},
     {"KeypadPlus", plain(scan::kpplus), none, U'+', false, Keystroke{'+', 0x4E}},
     {"KeypadStar", plain(scan::kpstar), none, U'*', false, Keystroke{'*', 0x37}},
     // Ctrl and Alt.
@@ -159,5 +162,20 @@ TEST_P(Translate, GivesTheBiosKeystroke) {
 
 INSTANTIATE_TEST_SUITE_P(Keys, Translate, testing::ValuesIn(cases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// AltGr held (reported with Ctrl and Alt, or with Shift too) is neither Ctrl nor Alt to the
+// BIOS: every key gives what it gives without them.
+TEST(BiosKey, TakesAltGrAsNeitherCtrlNorAlt) {
+  for (bool shift : {false, true}) {
+    const Modifiers without{.shift = shift};
+    const Modifiers withaltgr{.shift = shift, .ctrl = true, .alt = true, .altgr = true};
+    for (int code = 1; code < 0x60; ++code) {
+      for (const Position key : {plain(std::uint8_t(code)), grey(std::uint8_t(code))}) {
+        EXPECT_EQ(keys::bioskey(key, withaltgr), keys::bioskey(key, without))
+            << "scan " << code << (key.grey ? " grey" : "") << (shift ? " with Shift" : "");
+      }
+    }
+  }
+}
 
 }  // namespace

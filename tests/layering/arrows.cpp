@@ -22,21 +22,23 @@ struct Arrows {
   std::string_view from;
   std::array<std::string_view, 6> to;
 };
-constexpr std::array<Arrows, 11> arrows{{
+constexpr std::array<Arrows, 12> arrows{{
     {"program", {"declarations"}},
     // The declarations name the scan codes the program compares keystrokes with.
     {"declarations", {"keys"}},
+    // Text encoding: code page 437 and UTF-8, for every room that reads or writes text.
+    {"text", {}},
     {"vga", {}},
-    {"keys", {"vga"}},
+    {"keys", {"text"}},
     {"pc", {"declarations", "vga", "keys"}},
     // What the programs owe their standard streams: the back-ends' I/O, never the machine's.
-    {"streams", {"vga"}},
-    {"headless", {"vga", "keys", "streams"}},
+    {"streams", {"text"}},
+    {"headless", {"vga", "text", "keys", "streams"}},
     // What the interactive back-ends share: the command line, settings, placement.
     {"interactive", {"vga", "streams"}},
-    {"sdl", {"vga", "keys", "streams", "interactive"}},
-    {"console", {"vga", "keys", "streams", "interactive"}},
-    {"web", {"vga", "keys", "streams"}},
+    {"sdl", {"vga", "text", "keys", "streams", "interactive"}},
+    {"console", {"vga", "text", "keys", "streams", "interactive"}},
+    {"web", {"vga", "text", "keys", "streams"}},
 }};
 
 bool listed(std::string_view from, std::string_view to) {

@@ -69,6 +69,12 @@ INSTANTIATE_TEST_SUITE_P(
         Include{"DrmOutsideConsole", "platform/sdl/window.cpp", "xf86drmMode.h", true, false},
         Include{"XkbInTheKeys", "platform/keys/translate.cpp", "xkbcommon/xkbcommon.h", true,
                 false},
+        // Text encoding is no device's: the keys and the streams reach it, never the VGA.
+        Include{"KeysToDevices", "platform/keys/translate.cpp", "platform/vga/screen.h", false,
+                false},
+        Include{"StreamsToDevices", "platform/streams/oneline.cpp", "platform/vga/screen.h", false,
+                false},
+        Include{"TextToDevices", "platform/text/cp437.cpp", "platform/vga/fonts.h", false, false},
         Include{"SharedToABackend", "platform/interactive/settings.cpp", "platform/sdl/video.h",
                 false, false},
         // The arrows of the design.
@@ -80,6 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
         Include{"MachineToDevices", "platform/pc/graphics.cpp", "platform/vga/raster.h", false,
                 true},
         Include{"MachineToKeys", "platform/pc/keyboard.cpp", "platform/keys/bios.h", false, true},
+        Include{"KeysToText", "platform/keys/translate.cpp", "platform/text/cp437.h", false, true},
+        Include{"BackendToText", "platform/web/backend.cpp", "platform/text/utf8.h", false, true},
         Include{"BackendToContract", "platform/sdl/backend.h", "platform/pc/backend.h", false,
                 true},
         Include{"HeadlessToProbe", "platform/headless/backend.h", "platform/pc/probe.h", false,

@@ -6,6 +6,7 @@
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/graphics.h"
@@ -73,10 +74,11 @@ void hugeblocks() {
 
 TEST(DosHeap, ABlockTooBigForTheHostIsANullPointer) {
   nulls.clear();
-  headless::Backend backend({.trace = true});
+  headless::Backend backend({});
+  std::vector<std::string> trace;
+  backend.ontrace = [&](std::string_view line) { trace.emplace_back(line); };
   EXPECT_NO_THROW(headless::run(backend, hugeblocks));
   EXPECT_EQ(nulls, (std::vector<bool>{true, true, false}));
-  const std::vector<std::string>& trace = backend.tracelines();
   ASSERT_EQ(trace.size(), 3u);
   EXPECT_TRUE(trace[0].ends_with(" -> null")) << trace[0];
   EXPECT_EQ(trace[2], "malloc 100 -> buf1");  // the failed ones take no number

@@ -95,7 +95,7 @@ TEST_P(Bounds, CirclesAndPixels) {
     for (int x : xs)
       for (int y : ys) {
         for (int r : {0, 1, 2, 700, INT_MAX / 2, INT_MAX - 1, INT_MAX}) raster.circle(x, y, r);
-        raster.plot(x, y, 0x3F);
+        plot(raster, x, y, 0x3F);
       }
   });
 }

@@ -73,7 +73,7 @@ TEST(RasterColumns, EveryOtherOperationComesAfterThem) {
   b.raster.line(0, 20, 30, 20);  // across it: drawn later, so on top
   b.raster.pen.colour = 2;
   b.raster.line(12, 0, 12, 50);
-  b.raster.plot(12, 30, 6);  // on the second line: drawn later, so on top
+  plot(b.raster, 12, 30, 6);  // on the second line: drawn later, so on top
   EXPECT_EQ(b.shown().at(10, 20), 5);
   EXPECT_EQ(b.shown().at(12, 20), 2);
   EXPECT_EQ(b.shown().at(12, 30), 6);

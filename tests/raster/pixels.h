@@ -27,6 +27,16 @@ constexpr Window wholescreen{0, 0, vga::screenwidth - 1, vga::screenheight - 1};
 // The colour every test screen starts in, so that writes of 0 show as well as any other.
 constexpr int untouched = 9;
 
+// One pixel at (x, y) in viewport coordinates, in colour c, subject to clipping: a line
+// from the point to itself, the pen left as it was.
+inline void plot(vga::Raster& raster, int x, int y, int c) {
+  const vga::Pen kept = raster.pen;
+  raster.pen.colour = c;
+  raster.pen.thickness = 1;
+  raster.line(x, y, x, y);
+  raster.pen = kept;
+}
+
 // The expected colour of the pixel at (x, y).
 using Rule = std::function<int(int x, int y)>;
 

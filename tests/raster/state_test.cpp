@@ -57,7 +57,7 @@ TEST_P(Plot, LandsRelativeToTheViewportOrNowhere) {
   const PlotCase& c = GetParam();
   Board b;
   b.viewport(100, 50, 199, 99, c.clip);
-  b.raster.plot(c.x, c.y, 0);
+  plot(b.raster, c.x, c.y, 0);
   EXPECT_TRUE(matches(b.shown(), wholescreen,
                       paint(0, [&](int x, int y) { return x == c.screenx && y == c.screeny; })));
 }

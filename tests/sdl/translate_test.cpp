@@ -1,5 +1,7 @@
 // From SDL's key and text events to the BIOS keystrokes the program reads. The events are
-// built by hand the way SDL sends them: the key, then the text the layout typed for it.
+// built by hand the way SDL sends them: the key, then the text the layout typed for it. What
+// is checked here is what the SDL side decides (each scancode's key, the text events, the
+// modifier bits); the BIOS's rules for each key and state are the keys' own table's.
 #include "platform/sdl/translate.h"
 
 #include <gtest/gtest.h>
@@ -49,7 +51,6 @@ const Case cases[] = {
     // Printable keys: the character the layout typed, the scan code of the physical key.
     {"LetterR", SDL_SCANCODE_R, SDLK_r, KMOD_NONE, "r", {{'r', 0x13}}},
     {"ShiftR", SDL_SCANCODE_R, SDLK_r, KMOD_LSHIFT, "R", {{'R', 0x13}}},
-    {"CapsLockR", SDL_SCANCODE_R, SDLK_r, KMOD_CAPS, "R", {{'R', 0x13}}},
     {"PlusOnUsLayout", SDL_SCANCODE_EQUALS, SDLK_EQUALS, KMOD_LSHIFT, "+", {{'+', 0x0D}}},
     {"PlusOnGermanLayout", SDL_SCANCODE_RIGHTBRACKET, SDLK_PLUS, KMOD_NONE, "+", {{'+', 0x1B}}},
     {"StarOnUsLayout", SDL_SCANCODE_8, SDLK_8, KMOD_RSHIFT, "*", {{'*', 0x09}}},
@@ -77,11 +78,8 @@ const Case cases[] = {
     {"Enter", SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_NONE, nullptr, {{13, 0x1C}}},
     {"Backspace", SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE, KMOD_NONE, nullptr, {{8, 0x0E}}},
     {"Tab", SDL_SCANCODE_TAB, SDLK_TAB, KMOD_NONE, nullptr, {{9, 0x0F}}},
-    {"ShiftTab", SDL_SCANCODE_TAB, SDLK_TAB, KMOD_LSHIFT, nullptr, {{0, 0x0F}}},
     {"F1", SDL_SCANCODE_F1, SDLK_F1, KMOD_NONE, nullptr, {{0, 0x3B}}},
     {"F10", SDL_SCANCODE_F10, SDLK_F10, KMOD_NONE, nullptr, {{0, 0x44}}},
-    {"ShiftF1", SDL_SCANCODE_F1, SDLK_F1, KMOD_LSHIFT, nullptr, {{0, 0x54}}},
-    {"AltF10", SDL_SCANCODE_F10, SDLK_F10, KMOD_LALT, nullptr, {{0, 0x71}}},
     // Function 00h of the BIOS keyboard service drops the keys the 84-key keyboard lacked.
     {"F11", SDL_SCANCODE_F11, SDLK_F11, KMOD_NONE, nullptr, {}},
     {"F12", SDL_SCANCODE_F12, SDLK_F12, KMOD_NONE, nullptr, {}},
@@ -89,37 +87,19 @@ const Case cases[] = {
     // with a grey arrow is the keypad arrow with Shift.
     {"GreyUp", SDL_SCANCODE_UP, SDLK_UP, KMOD_NONE, nullptr, {{0, 0x48}}},
     {"ShiftGreyLeft", SDL_SCANCODE_LEFT, SDLK_LEFT, KMOD_LSHIFT, nullptr, {{'4', 0x4B}}},
-    {"ShiftGreyUpWithNumLock",
-     SDL_SCANCODE_UP,
-     SDLK_UP,
-     KMOD_RSHIFT | KMOD_NUM,
-     nullptr,
-     {{'8', 0x48}}},
-    {"ShiftHome", SDL_SCANCODE_HOME, SDLK_HOME, KMOD_LSHIFT, nullptr, {{0, 0x47}}},
     {"GreyRightWithNumLock", SDL_SCANCODE_RIGHT, SDLK_RIGHT, KMOD_NUM, nullptr, {{0, 0x4D}}},
     {"GreyDown", SDL_SCANCODE_DOWN, SDLK_DOWN, KMOD_NONE, nullptr, {{0, 0x50}}},
     {"Home", SDL_SCANCODE_HOME, SDLK_HOME, KMOD_NONE, nullptr, {{0, 0x47}}},
     {"Delete", SDL_SCANCODE_DELETE, SDLK_DELETE, KMOD_NONE, nullptr, {{0, 0x53}}},
-    {"CtrlGreyLeft", SDL_SCANCODE_LEFT, SDLK_LEFT, KMOD_LCTRL, nullptr, {{0, 0x73}}},
-    {"CtrlGreyUp", SDL_SCANCODE_UP, SDLK_UP, KMOD_LCTRL, nullptr, {}},
     // The keypad digits: the digit with Num Lock or with Shift, not with both; the text the
     // layout sends with Num Lock on is not a second keystroke.
     {"Keypad8NumLock", SDL_SCANCODE_KP_8, SDLK_KP_8, KMOD_NUM, "8", {{'8', 0x48}}},
-    {"Keypad8Shift", SDL_SCANCODE_KP_8, SDLK_KP_8, KMOD_LSHIFT, nullptr, {{'8', 0x48}}},
-    {"Keypad8ShiftAndNumLock",
-     SDL_SCANCODE_KP_8,
-     SDLK_KP_8,
-     KMOD_LSHIFT | KMOD_NUM,
-     nullptr,
-     {{0, 0x48}}},
-    {"Keypad8", SDL_SCANCODE_KP_8, SDLK_KP_8, KMOD_NONE, nullptr, {{0, 0x48}}},
     {"Keypad2NumLock", SDL_SCANCODE_KP_2, SDLK_KP_2, KMOD_NUM, "2", {{'2', 0x50}}},
     {"Keypad4Shift", SDL_SCANCODE_KP_4, SDLK_KP_4, KMOD_RSHIFT, nullptr, {{'4', 0x4B}}},
     {"Keypad6NumLock", SDL_SCANCODE_KP_6, SDLK_KP_6, KMOD_NUM, "6", {{'6', 0x4D}}},
     {"Keypad0NumLock", SDL_SCANCODE_KP_0, SDLK_KP_0, KMOD_NUM, "0", {{'0', 0x52}}},
     {"Keypad5", SDL_SCANCODE_KP_5, SDLK_KP_5, KMOD_NONE, nullptr, {}},
     {"KeypadPeriodNumLock", SDL_SCANCODE_KP_PERIOD, SDLK_KP_PERIOD, KMOD_NUM, ".", {{'.', 0x53}}},
-    {"KeypadPeriod", SDL_SCANCODE_KP_PERIOD, SDLK_KP_PERIOD, KMOD_NONE, nullptr, {{0, 0x53}}},
     {"KeypadPlus", SDL_SCANCODE_KP_PLUS, SDLK_KP_PLUS, KMOD_NONE, "+", {{'+', 0x4E}}},
     {"KeypadMinus", SDL_SCANCODE_KP_MINUS, SDLK_KP_MINUS, KMOD_NONE, "-", {{'-', 0x4A}}},
     {"KeypadStar", SDL_SCANCODE_KP_MULTIPLY, SDLK_KP_MULTIPLY, KMOD_NONE, "*", {{'*', 0x37}}},
@@ -129,13 +109,11 @@ const Case cases[] = {
     {"CtrlC", SDL_SCANCODE_C, SDLK_c, KMOD_LCTRL, nullptr, {{3, 0x2E}}},
     {"CtrlShiftC", SDL_SCANCODE_C, SDLK_c, KMOD_RCTRL | KMOD_LSHIFT, nullptr, {{3, 0x2E}}},
     {"CtrlAOnFrenchLayout", SDL_SCANCODE_Q, SDLK_a, KMOD_LCTRL, nullptr, {{1, 0x10}}},
-    {"CtrlEnter", SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LCTRL, nullptr, {{10, 0x1C}}},
     {"CtrlSemicolonGivesNothing", SDL_SCANCODE_SEMICOLON, SDLK_SEMICOLON, KMOD_LCTRL, nullptr, {}},
     {"AltR", SDL_SCANCODE_R, SDLK_r, KMOD_LALT, "r", {{0, 0x13}}},
     {"RightAltR", SDL_SCANCODE_R, SDLK_r, KMOD_RALT, "r", {{0, 0x13}}},
     {"Alt1", SDL_SCANCODE_1, SDLK_1, KMOD_LALT, "1", {{0, 0x78}}},
     {"AltEnter", SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT, nullptr, {}},
-    {"CtrlBreak", SDL_SCANCODE_PAUSE, SDLK_PAUSE, KMOD_LCTRL, nullptr, {{0, 0}}},
     {"Pause", SDL_SCANCODE_PAUSE, SDLK_PAUSE, KMOD_NONE, nullptr, {}},
     // Keys that are shifts and locks give no keystroke of their own.
     {"LeftShift", SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, KMOD_LSHIFT, nullptr, {}},

@@ -1,6 +1,6 @@
-#include "platform/vga/utf8.h"
+#include "platform/text/utf8.h"
 
-namespace vga {
+namespace text {
 
 std::string utf8(char32_t c) {
   std::string out;
@@ -39,4 +39,4 @@ char32_t nextcodepoint(std::string_view& text) {
   return code;
 }
 
-}  // namespace vga
+}  // namespace text

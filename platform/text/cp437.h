@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-namespace vga {
+namespace text {
 
 extern const std::array<char32_t, 256> cp437;
 
@@ -13,4 +13,4 @@ extern const std::array<char32_t, 256> cp437;
 // when the PC has no such character.
 std::uint8_t cp437byte(char32_t c);
 
-}  // namespace vga
+}  // namespace text

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace vga {
+namespace text {
 
 // A character as UTF-8 bytes.
 std::string utf8(char32_t c);
@@ -14,4 +14,4 @@ std::string utf8(char32_t c);
 // as itself. Nothing left gives 0.
 char32_t nextcodepoint(std::string_view& text);
 
-}  // namespace vga
+}  // namespace text

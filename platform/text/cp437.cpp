@@ -1,6 +1,6 @@
-#include "platform/vga/cp437.h"
+#include "platform/text/cp437.h"
 
-namespace vga {
+namespace text {
 
 // 0x00 shows as a blank cell, so it reads as a space when a text screen is written out;
 // 0xFF is the no-break space.
@@ -276,4 +276,4 @@ std::uint8_t cp437byte(char32_t c) {
   return 0;
 }
 
-}  // namespace vga
+}  // namespace text
