@@ -138,22 +138,31 @@ TEST_P(Screens, EveryScreenAsReplays) {
   }
   if (!c.ending) return;
 
+  // init's question, waited for whole: the serial line may have brought part of it so far.
+  const std::string prompt =
+      "Press Enter to start the pattern again, or O to switch the machine off.";
   machine.press({"esc"});
   ASSERT_TRUE(machine.waitforserial("brellix-init: brellix ended with status 0", keylimit));
-  ASSERT_TRUE(machine.waitforserial("Press Enter", keylimit));
+  ASSERT_TRUE(machine.waitforserial(prompt, keylimit));
+  // brellix's closing text came before init's line, through the same serial line.
   const Replay closing = replay("Esc");
   ASSERT_FALSE(closing.out.empty());
-  const std::string serial = withoutreturns(machine.serial());
-  EXPECT_NE(serial.find(closing.out), std::string::npos);
-  EXPECT_NE(serial.find("Press Enter to start the pattern again, or O to switch the machine off."),
-            std::string::npos);
+  EXPECT_NE(withoutreturns(machine.serial()).find(closing.out), std::string::npos);
   // Enter: the pattern again, as it starts; O: the machine goes off.
   machine.press({"ret"});
   ASSERT_TRUE(expectscreen(machine, expected.frames[0], "again", keylimit, false));
   machine.press({"esc"});
-  ASSERT_TRUE(machine.waitforserial("Press Enter", keylimit, 2));
+  ASSERT_TRUE(machine.waitforserial(prompt, keylimit, 2));
+  // The key reached init, then the machine went off, both within the one limit: which of
+  // the two failed tells a lost key from a power-off that hangs.
+  const auto pressed = std::chrono::steady_clock::now();
   machine.press({"o"});
-  EXPECT_EQ(machine.waitforend(keylimit), 0);
+  ASSERT_TRUE(machine.waitforserial("brellix-init: switching off", keylimit))
+      << "init never took the O key";
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+      pressed + keylimit - std::chrono::steady_clock::now());
+  EXPECT_EQ(machine.waitforend(std::max(left, std::chrono::milliseconds(0))), 0)
+      << "init took the O key, but the machine did not go off";
 }
 
 INSTANTIATE_TEST_SUITE_P(Boots, Screens, testing::ValuesIn(screencases()),
