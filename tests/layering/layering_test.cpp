@@ -24,6 +24,12 @@ const layering::Arrows& arrows() {
   return table;
 }
 
+// Every case below has a name, which names its test and is printed for it.
+template <class Case>
+std::string named(const ::testing::TestParamInfo<Case>& info) {
+  return info.param.name;
+}
+
 struct Include {
   const char* name;
   const char* file;
@@ -114,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
         Include{"TestsReachAnything", "tests/pc/library_test.cpp", "platform/pc/machine.h", false,
                 true},
         Include{"SystemHeaders", "platform/vga/raster.cpp", "cstring", true, true}),
-    [](const ::testing::TestParamInfo<Include>& info) { return std::string(info.param.name); });
+    named<Include>);
 
 // What a wrong include is told: the generic wall, a part's own reason, a library's users.
 TEST(Arrow, SaysWhichWallItCrosses) {
@@ -192,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
                "<X11/Xlib.h>: only platform/sdl/x11/ may use X11"},
         Nested{"TheProgramOutside", "control/brellix.cpp", "platform/sdl/x11/display.h", false,
                "platform/sdl/x11/display.h: the program may not reach platform/sdl/x11/"}),
-    [](const ::testing::TestParamInfo<Nested>& info) { return std::string(info.param.name); });
+    named<Nested>);
 
 TEST(Table, NamesTheRoomOfTheLongestFolder) {
   std::istringstream table(nested);
@@ -244,7 +250,7 @@ INSTANTIATE_TEST_SUITE_P(
                "the headers of part p are not all of one room of the table"},
         Broken{"LibraryUser", "vga ->\nuses SDL: SDL -> sdl\n",
                "uses SDL: sdl is neither a room nor a folder"}),
-    [](const ::testing::TestParamInfo<Broken>& info) { return std::string(info.param.name); });
+    named<Broken>);
 
 // Every source file of the tree, relative to the root, but the build's own folders.
 std::vector<std::string> sources() {
