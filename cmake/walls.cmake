@@ -8,9 +8,11 @@ set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${BRELLIX_ARROWS}
 file(REMOVE_RECURSE ${CMAKE_BINARY_DIR}/walls)
 
 # Reads the table: brellix_rooms (the names of the rooms with a row), brellix_arrows_ROOM,
-# brellix_folders_ROOM and brellix_part_NAME (the part's headers).
+# brellix_folders_ROOM, brellix_allfolders (every room's) and brellix_part_NAME (the part's
+# headers).
 file(STRINGS ${BRELLIX_ARROWS} brellix_table)
 set(brellix_rooms)
+set(brellix_allfolders)
 foreach(row IN LISTS brellix_table)
   string(STRIP "${row}" row)
   if(row STREQUAL "" OR row MATCHES "^#" OR row MATCHES "^uses ")
