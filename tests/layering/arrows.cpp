@@ -1,7 +1,8 @@
 #include "tests/layering/arrows.h"
 
 #include <algorithm>
-#include <array>
+#include <fstream>
+#include <stdexcept>
 #include <string_view>
 
 namespace layering {
@@ -12,110 +13,203 @@ bool startswith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
 }
 
-// What the machine shows every back-end: the contract and the run.
-bool contract(const std::string& header) {
-  return header == "platform/pc/backend.h" || header == "platform/pc/run.h";
+bool contains(const std::vector<std::string>& list, std::string_view item) {
+  return std::find(list.begin(), list.end(), item) != list.end();
 }
 
-// The rooms whose files a room's files may include, besides their own and the system's.
-struct Arrows {
-  std::string_view from;
-  std::array<std::string_view, 6> to;
-};
-constexpr std::array<Arrows, 12> arrows{{
-    {"program", {"declarations"}},
-    // The declarations name the scan codes the program compares keystrokes with.
-    {"declarations", {"keys"}},
-    // Text encoding: code page 437 and UTF-8, for every room that reads or writes text.
-    {"text", {}},
-    {"vga", {}},
-    {"keys", {"text"}},
-    {"pc", {"declarations", "vga", "keys"}},
-    // What the programs owe their standard streams: the back-ends' I/O, never the machine's.
-    {"streams", {"text"}},
-    {"headless", {"vga", "text", "keys", "streams"}},
-    // What the interactive back-ends share: the command line, settings, placement.
-    {"interactive", {"vga", "streams"}},
-    {"sdl", {"vga", "text", "keys", "streams", "interactive"}},
-    {"console", {"vga", "text", "keys", "streams", "interactive"}},
-    {"web", {"vga", "text", "keys", "streams"}},
-}};
-
-bool listed(std::string_view from, std::string_view to) {
-  for (const Arrows& a : arrows) {
-    if (a.from == from) return std::find(a.to.begin(), a.to.end(), to) != a.to.end();
-  }
-  return true;  // apps, tools, tests and bench wire things together and may reach anything
-}
-
-}  // namespace
-
-bool known(const std::string& room) {
-  if (room == "apps" || room == "tools" || room == "tests" || room == "bench") return true;
-  return std::any_of(arrows.begin(), arrows.end(), [&](const Arrows& a) { return a.from == room; });
-}
-
-namespace {
-
-std::string where(const std::string& room) {
-  if (room == "program") return "the program";
-  if (room == "declarations") return "platform/*.h";
-  if (known(room) && room != "apps" && room != "tools" && room != "tests" && room != "bench")
-    return "platform/" + room + "/";
-  return room + "/";
-}
-
-bool backend(std::string_view room) {
-  return room == "headless" || room == "sdl" || room == "web" || room == "console";
-}
-
-}  // namespace
-
-std::string roomof(const std::string& path) {
-  for (std::string_view room : {"control/", "draw/", "textscreen/"}) {
-    if (startswith(path, room)) return "program";
-  }
-  for (std::string_view room : {"apps/", "tools/", "tests/", "bench/"}) {
-    if (startswith(path, room)) return std::string(room.substr(0, room.size() - 1));
-  }
-  if (!startswith(path, "platform/")) return "";
-  const std::string rest = path.substr(std::string_view("platform/").size());
-  const std::size_t slash = rest.find('/');
-  return slash == std::string::npos ? "declarations" : rest.substr(0, slash);
-}
-
-std::optional<std::string> wrongarrow(const std::string& file, const std::string& header,
-                                      bool angled) {
-  const std::string from = roomof(file);
-  if (angled) {
-    // The display system's own headers stay in the back-end made for it; its tests and
-    // the benchmark that measures SDL's renderer beside ours use them too.
-    const bool sdl = startswith(header, "SDL") || startswith(header, "SDL2/");
-    const bool x11 = startswith(header, "X11/");
-    // The kernel's mode setting, input devices and keyboard layouts stay in the console's.
-    const bool console = startswith(header, "xf86drm") || startswith(header, "libevdev/") ||
-                         startswith(header, "xkbcommon/");
-    if (console) {
-      if (from == "console" || startswith(file, "tests/console/")) return std::nullopt;
-      return file + " includes <" + header + ">: only platform/console/ may use it";
+// The items of a line of the table: separated by spaces or commas.
+std::vector<std::string> items(std::string_view line) {
+  std::vector<std::string> words;
+  std::string word;
+  for (char c : line) {
+    if (c == ' ' || c == '\t' || c == ',' || c == '\r') {
+      if (!word.empty()) words.push_back(std::move(word));
+      word.clear();
+    } else {
+      word += c;
     }
-    if (!sdl && !x11) return std::nullopt;
-    if (from == "sdl" || from == "bench" || startswith(file, "tests/sdl/")) return std::nullopt;
-    // The console's key table is checked against the SDL one's.
-    if (sdl && startswith(file, "tests/console/")) return std::nullopt;
-    if (x11 && startswith(file, "tests/e2e/")) return std::nullopt;
-    return file + " includes <" + header + ">: only platform/sdl/ may use " + (sdl ? "SDL" : "X11");
   }
+  if (!word.empty()) words.push_back(std::move(word));
+  return words;
+}
+
+std::string trimmed(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(" \t\r");
+  if (first == std::string_view::npos) return "";
+  return std::string(text.substr(first, text.find_last_not_of(" \t\r") - first + 1));
+}
+
+constexpr std::string_view declarations = "platform/*.h";
+
+// How much of `path` the folder holds (0: none of it), so that the longest folder wins.
+std::size_t holds(const std::string& folder, const std::string& path) {
+  if (folder == declarations) {
+    const std::string_view top = "platform/";
+    const bool attop = startswith(path, top) && path.find('/', top.size()) == std::string::npos;
+    return attop ? top.size() : 0;
+  }
+  return startswith(path, folder) ? folder.size() : 0;
+}
+
+}  // namespace
+
+Arrows Arrows::read(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) throw std::runtime_error("cannot read the table of arrows " + path);
+  try {
+    return parse(in);
+  } catch (const std::runtime_error& e) {
+    throw std::runtime_error(path + ": " + e.what());
+  }
+}
+
+Arrows Arrows::parse(std::istream& table) {
+  Arrows a;
+  std::map<std::string, std::vector<std::string>> roomlines;
+  int number = 0;
+  auto fail = [&](const std::string& why) {
+    throw std::runtime_error(number > 0 ? "line " + std::to_string(number) + ": " + why : why);
+  };
+  for (std::string line; std::getline(table, line);) {
+    ++number;
+    const std::string text = trimmed(line);
+    if (text.empty() || text[0] == '#') continue;
+    std::vector<std::string> words = items(text);
+    const std::vector<std::string> rest(words.begin() + 1, words.end());
+    if (words[0] == "room") {
+      if (words.size() < 3) fail("a room needs a name and its folders: " + text);
+      for (std::size_t i = 2; i < words.size(); ++i) {
+        if (words[i].back() != '/' && words[i] != declarations)
+          fail("a room's folder ends in /: " + words[i]);
+      }
+      if (!roomlines.emplace(words[1], std::vector(words.begin() + 2, words.end())).second)
+        fail("room " + words[1] + " given twice");
+    } else if (words[0] == "part") {
+      const std::size_t colon = text.find(" : ");
+      words = items(text.substr(0, colon));
+      if (words.size() < 3) fail("a part needs a name and its headers: " + text);
+      Part part{"", std::vector(words.begin() + 2, words.end()),
+                colon == std::string::npos ? "" : trimmed(text.substr(colon + 3))};
+      if (!a.parts_.emplace(words[1], std::move(part)).second)
+        fail("part " + words[1] + " given twice");
+    } else if (words[0] == "uses") {
+      const auto arrow = std::find(words.begin(), words.end(), "->");
+      if (words.size() < 2 || words[1].back() != ':' || arrow - words.begin() < 3 ||
+          arrow + 1 == words.end())
+        fail("a library needs a name, its prefixes and its users: " + text);
+      a.libraries_.push_back({words[1].substr(0, words[1].size() - 1),
+                              std::vector(words.begin() + 2, arrow),
+                              std::vector(arrow + 1, words.end())});
+    } else if (words.size() >= 2 && words[1] == "->") {
+      if (!a.arrows_.emplace(words[0], std::vector(words.begin() + 2, words.end())).second)
+        fail("the arrows of " + words[0] + " given twice");
+    } else {
+      fail("neither a room, a part, a library nor a row of arrows: " + text);
+    }
+  }
+  number = 0;  // what follows is about the whole table
+  for (const auto& [room, folders] : roomlines) {
+    if (!a.arrows_.contains(room)) fail("room " + room + " has no row of arrows");
+  }
+  for (const auto& [room, reach] : a.arrows_) {
+    const auto line = roomlines.find(room);
+    a.folders_[room] =
+        line != roomlines.end() ? line->second : std::vector<std::string>{"platform/" + room + "/"};
+  }
+  for (auto& [name, part] : a.parts_) {
+    if (a.arrows_.contains(name)) fail(name + " is both a room and a part");
+    part.room = a.roomof(part.headers.front());
+    for (const std::string& header : part.headers) {
+      if (a.roomof(header) != part.room || !a.known(part.room))
+        fail("the headers of part " + name + " are not all of one room of the table");
+    }
+  }
+  for (const auto& [room, reach] : a.arrows_) {
+    for (const std::string& to : reach) {
+      if (to != "*" && !a.arrows_.contains(to) && !a.parts_.contains(to))
+        fail(room + " -> " + to + ": no room or part of that name");
+    }
+  }
+  for (const Library& library : a.libraries_) {
+    for (const std::string& user : library.users) {
+      if (user.back() != '/' && !a.arrows_.contains(user))
+        fail("uses " + library.name + ": " + user + " is neither a room nor a folder");
+    }
+  }
+  return a;
+}
+
+std::string Arrows::roomof(const std::string& path) const {
+  std::string room;
+  std::size_t longest = 0;
+  for (const auto& [name, folders] : folders_) {
+    for (const std::string& folder : folders) {
+      const std::size_t length = holds(folder, path);
+      if (length > longest) {
+        longest = length;
+        room = name;
+      }
+    }
+  }
+  if (room.empty() && startswith(path, "platform/")) {
+    // A folder of platform/ that nobody has given a row yet.
+    const std::string rest = path.substr(std::string_view("platform/").size());
+    const std::size_t slash = rest.find('/');
+    if (slash != std::string::npos) room = rest.substr(0, slash);
+  }
+  return room;
+}
+
+bool Arrows::known(const std::string& room) const {
+  return arrows_.contains(room);
+}
+
+std::string Arrows::where(const std::string& room) const {
+  if (room == "program") return "the program";
+  const auto folders = folders_.find(room);
+  if (folders == folders_.end()) return "platform/" + room + "/";
+  return folders->second.front();
+}
+
+std::optional<std::string> Arrows::wronglibrary(const std::string& file, const std::string& from,
+                                                const std::string& header) const {
+  for (const Library& library : libraries_) {
+    const bool its =
+        std::any_of(library.prefixes.begin(), library.prefixes.end(),
+                    [&](const std::string& prefix) { return startswith(header, prefix); });
+    if (!its) continue;
+    for (const std::string& user : library.users) {
+      if (user.back() == '/' ? startswith(file, user) : from == user) return std::nullopt;
+    }
+    return file + " includes <" + header + ">: only " + where(library.users.front()) + " may use " +
+           library.name;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> Arrows::wrongarrow(const std::string& file, const std::string& header,
+                                              bool angled) const {
+  const std::string from = roomof(file);
+  if (angled) return wronglibrary(file, from, header);
   const std::string to = roomof(header);
   if (to.empty() || to == from) return std::nullopt;
-  // A back-end sees of the machine only its contract; the probe is the headless one's.
-  if (backend(from) && to == "pc") {
-    if (contract(header)) return std::nullopt;
-    if (from == "headless" && header == "platform/pc/probe.h") return std::nullopt;
-    return file + " includes " + header + ": a back-end sees only the machine's contract";
+  const auto row = arrows_.find(from);
+  // A room without a row waits for one: the check of the folders names it.
+  if (row == arrows_.end()) return std::nullopt;
+  const std::vector<std::string>& reach = row->second;
+  if (contains(reach, "*") || contains(reach, to)) return std::nullopt;
+  // Reaching a part of the room: only its headers.
+  const Part* past = nullptr;
+  for (const std::string& item : reach) {
+    const auto part = parts_.find(item);
+    if (part == parts_.end() || part->second.room != to) continue;
+    if (contains(part->second.headers, header)) return std::nullopt;
+    if (past == nullptr || past->why.empty()) past = &part->second;
   }
-  if (listed(from, to)) return std::nullopt;
-  return file + " includes " + header + ": " + where(from) + " may not reach " + where(to);
+  const std::string why = past != nullptr && !past->why.empty()
+                              ? past->why
+                              : where(from) + " may not reach " + where(to);
+  return file + " includes " + header + ": " + why;
 }
 
 }  // namespace layering
