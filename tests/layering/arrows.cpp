@@ -22,7 +22,7 @@ struct Arrows {
   std::string_view from;
   std::array<std::string_view, 6> to;
 };
-constexpr std::array<Arrows, 12> arrows{{
+constexpr std::array<Arrows, 13> arrows{{
     {"program", {"declarations"}},
     // The declarations name the scan codes the program compares keystrokes with.
     {"declarations", {"keys"}},
@@ -33,9 +33,11 @@ constexpr std::array<Arrows, 12> arrows{{
     {"pc", {"declarations", "vga", "keys"}},
     // What the programs owe their standard streams: the back-ends' I/O, never the machine's.
     {"streams", {"text"}},
-    {"headless", {"vga", "text", "keys", "streams"}},
+    // The command-line parser that both programs describe their options to.
+    {"commandline", {"streams"}},
+    {"headless", {"vga", "text", "keys", "streams", "commandline"}},
     // What the interactive back-ends share: the command line, settings, placement.
-    {"interactive", {"vga", "streams"}},
+    {"interactive", {"vga", "streams", "commandline"}},
     {"sdl", {"vga", "text", "keys", "streams", "interactive"}},
     {"console", {"vga", "text", "keys", "streams", "interactive"}},
     {"web", {"vga", "text", "keys", "streams"}},
