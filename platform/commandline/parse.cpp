@@ -104,6 +104,10 @@ class Reader {
 
 }  // namespace
 
+std::string badvalue(const std::string& value, std::string_view what) {
+  return "bad value " + streams::quoted(value) + " for " + std::string(what);
+}
+
 Outcome parse(std::span<const Option> options, const std::vector<std::string>& arguments,
               const Take& take) {
   const auto end = std::find(arguments.begin(), arguments.end(), endofoptions.name);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/commandline/option.h"
@@ -30,5 +31,9 @@ using Take = std::function<std::string(const Option& option, const std::string& 
 // is asked for.
 Outcome parse(std::span<const Option> options, const std::vector<std::string>& arguments,
               const Take& take);
+
+// The line for a value the option does not take, as `take` says it: "bad value 'x' for"
+// and `what`, which names the option and what it takes.
+std::string badvalue(const std::string& value, std::string_view what);
 
 }  // namespace commandline

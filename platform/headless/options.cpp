@@ -25,6 +25,8 @@ namespace headless {
 
 namespace {
 
+using commandline::badvalue;
+
 // A whole decimal integer, optionally signed, that fits in T.
 template <typename T>
 bool wholenumber(std::string_view text, T& value) {
@@ -112,10 +114,6 @@ struct Given {
   Options options;
   std::string keysfile;
 };
-
-std::string badvalue(const std::string& value, std::string_view what) {
-  return "bad value " + streams::quoted(value) + " for " + std::string(what);
-}
 
 // A file or directory name, which cannot be empty.
 std::string takename(std::string& name, std::string_view option, std::string_view what,

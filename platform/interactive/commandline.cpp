@@ -7,7 +7,6 @@
 
 #include "platform/commandline/parse.h"
 #include "platform/commandline/usage.h"
-#include "platform/streams/oneline.h"
 
 namespace interactive {
 
@@ -64,9 +63,7 @@ struct Given {
   }
 };
 
-std::string badvalue(const std::string& value, const std::string& what) {
-  return "bad value " + streams::quoted(value) + " for " + what;
-}
+using commandline::badvalue;
 
 // Notes an option and its value, or says what is wrong with the value.
 std::string take(Given& given, std::string_view name, const std::string& value) {
