@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/commandline/parse.h"
@@ -49,7 +50,7 @@ constexpr std::pair<std::string_view, std::string_view> variables[] = {
 struct Given {
   std::vector<std::string_view> names;
   std::optional<int> display;
-  std::optional<int> refresh;  // of --mode: 0 for none named
+  std::optional<int> refresh;  // the rate --mode names, 0 where it names none
   std::optional<Layout> keyboard;
 
   bool has(std::string_view name) const {
