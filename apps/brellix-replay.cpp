@@ -36,7 +36,7 @@ int print(std::string_view text) {
 int main(int argc, char** argv) {
   streams::openstandardstreams();
   headless::Parsed parsed = headless::parseoptions(std::vector<std::string>(argv + 1, argv + argc));
-  if (parsed.help) return print(headless::usage);
+  if (parsed.help) return print(headless::usage());
   if (parsed.version) return print("brellix-replay " BRELLIX_VERSION "\n");
   if (!parsed.error.empty()) {
     std::fprintf(stderr, "brellix-replay: %s (see --help)\n", parsed.error.c_str());

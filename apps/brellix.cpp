@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
   }
   switch (command.action) {
     case interactive::Command::help:
-      return print(interactive::usage);
+      return print(interactive::usage());
     case interactive::Command::version:
       return print("brellix " BRELLIX_VERSION "\n");
     case interactive::Command::listdisplays:

@@ -33,6 +33,6 @@ struct Parsed {
 Parsed parseoptions(const std::vector<std::string>& arguments, std::FILE* standardinput = stdin);
 
 // The short form of the tool's contract that --help prints.
-extern const char* const usage;
+const std::string& usage();
 
 }  // namespace headless

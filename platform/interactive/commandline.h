@@ -23,6 +23,6 @@ Command parsecommandline(const std::vector<std::string>& arguments,
                          const std::function<const char*(const char*)>& lookup);
 
 // What --help prints.
-extern const char* const usage;
+const std::string& usage();
 
 }  // namespace interactive

@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(Documents, DocumentedSettings,
 // brellix --help names every variable too.
 TEST(HelpSettings, NameEveryVariableTheBackEndReads) {
   for (const std::string& name : variablesread()) {
-    EXPECT_NE(std::string(interactive::usage).find(name + "="), std::string::npos)
+    EXPECT_NE(interactive::usage().find(name + "="), std::string::npos)
         << "brellix --help does not name " << name;
   }
 }

@@ -15,7 +15,7 @@ namespace {
 struct Program {
   const char* name;
   const char* page;
-  const char* usage;
+  std::string usage;
 };
 
 void PrintTo(const Program& program, std::ostream* os) {
@@ -30,11 +30,11 @@ TEST_P(Options, OfTheManualPageAreThoseHelpLists) {
   EXPECT_EQ(docs::manualoptions(docs::readsource(GetParam().page)), help);
 }
 
-INSTANTIATE_TEST_SUITE_P(Documents, Options,
-                         ::testing::Values(Program{"brellix", "man/brellix.1", interactive::usage},
-                                           Program{"brellix_replay", "man/brellix-replay.1",
-                                                   headless::usage}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Documents, Options,
+    ::testing::Values(Program{"brellix", "man/brellix.1", interactive::usage()},
+                      Program{"brellix_replay", "man/brellix-replay.1", headless::usage()}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The developers' README and the user's, installed with the program.
 const char* const readmes[] = {"README.md", "docs/README.md"};
@@ -45,7 +45,7 @@ TEST(ReadmeOptions, NameEveryOptionOfBrellix) {
     for (const std::string& code : docs::markdowncode(docs::readsource(readme))) {
       for (const std::string& word : docs::splitcommand(code)) named.insert(word);
     }
-    for (const std::string& option : docs::usageoptions(interactive::usage)) {
+    for (const std::string& option : docs::usageoptions(interactive::usage())) {
       EXPECT_TRUE(named.contains(option)) << readme << " does not show " << option;
     }
   }

@@ -93,6 +93,9 @@ INSTANTIATE_TEST_SUITE_P(
         Include{"TextToDevices", "platform/text/cp437.cpp", "platform/vga/fonts.h", false, false},
         Include{"SharedToABackend", "platform/interactive/settings.cpp", "platform/sdl/video.h",
                 false, false},
+        // The parser knows no program whose options it reads.
+        Include{"ParserToAProgram", "platform/commandline/parse.cpp", "platform/headless/options.h",
+                false, false},
         // The arrows of the design.
         Include{"ProgramToDeclarations", "draw/moveoverlays.cpp", "platform/graphics.h", false,
                 true},
