@@ -9,9 +9,6 @@
 #include "platform/interactive/geometry.h"
 #include "platform/interactive/modes.h"
 #include "platform/sdl/upload.h"
-#include "platform/sdl/windowmanager.h"
-#include "platform/sdl/x11modes.h"
-#include "platform/sdl/x11watch.h"
 #include "platform/vga/screen.h"
 
 namespace sdl {
@@ -53,8 +50,7 @@ Window::~Window() {
 }
 
 void Window::close() {
-  x11_.reset();  // its picture of the window goes before the window
-  wayland_.reset();
+  own_.reset();  // its picture of the window goes before the window
   if (text_) SDL_DestroyTexture(text_);
   if (graphics_) SDL_DestroyTexture(graphics_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -89,15 +85,14 @@ bool Window::open(const interactive::Settings& settings, std::string& reason) {
   fullscreenkind_ = real ? SDL_WINDOW_FULLSCREEN : SDL_WINDOW_FULLSCREEN_DESKTOP;
   SDL_Rect bounds{0, 0, windowwidth, windowheight};
   SDL_GetDisplayBounds(display_, &bounds);
-  // On X11 the picture goes to the X server at its own size and the server scales it
-  // (XRender); where the server cannot, straight into its image of the window, in its own
-  // pixel format (or through the software renderer where that format is not 32 bits): no
-  // OpenGL to load, on any X server, local or remote.
-  const bool x11 = SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0;
-  const bool software = x11 && SDL_GetHint(SDL_HINT_RENDER_DRIVER) == nullptr;
-  // On Wayland, likewise, into buffers of its own rather than through OpenGL.
-  const bool wayland = SDL_strcmp(SDL_GetCurrentVideoDriver(), "wayland") == 0 &&
-                       SDL_GetHint(SDL_HINT_RENDER_DRIVER) == nullptr;
+  // Unless a renderer is named, the picture goes through the display system's own way (on
+  // X11 to the server at its own size, which scales it; on Wayland into buffers of the
+  // back-end's own); where that cannot, on X11, straight into the server's image of the
+  // window, in its own pixel format (or through the software renderer where that format is
+  // not 32 bits): no OpenGL to load.
+  const DisplaySystem& system = current_display_system();
+  const bool own = SDL_GetHint(SDL_HINT_RENDER_DRIVER) == nullptr;
+  const bool software = own && system.surface_presents;
   if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // Scaling stays nearest-pixel whatever the renderer would choose.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
@@ -114,19 +109,14 @@ bool Window::open(const interactive::Settings& settings, std::string& reason) {
     return false;
   }
   SDL_SetWindowMaximumSize(window_, largestwindow, largestwindow);
-  bare_ = barex11(window_);
-  if (real) {
-    // Put back through a connection of its own if SDL's is lost before it can.
-    recordx11modes(window_);
-    beforex11exit(restorex11modes);
-  }
+  has_window_manager_ = system.has_window_manager(window_);
+  if (real) system.record_modes(window_);
   if (real && SDL_SetWindowDisplayMode(window_, &realmode_) != 0) {
     std::fprintf(stderr, "brellix: the 640x480 mode cannot be set (%s)\n", SDL_GetError());
   }
   if (!settings.window) setfullscreen(true);
-  if (software) x11_ = X11Picture::open(window_);
-  if (wayland) wayland_ = WaylandPicture::open(window_);
-  onsurface_ = (software && (x11_ != nullptr || Surface::suits(window_))) || wayland_ != nullptr;
+  if (own) own_ = system.open_picture(window_);
+  onsurface_ = own_ != nullptr || (software && Surface::suits(window_));
   if (!onsurface_ && !makerenderer(software)) {
     reason = SDL_GetError();
     close();
@@ -177,12 +167,11 @@ bool Window::maketextures() {
 
 void Window::invalidate() {
   surface_.invalidate();
-  if (x11_) x11_->invalidate();
-  if (wayland_) wayland_->invalidate();
+  if (own_) own_->invalidate();
 }
 
 bool Window::outputsize(int& width, int& height) {
-  if (x11_ || wayland_) {
+  if (own_) {
     SDL_GetWindowSizeInPixels(window_, &width, &height);
     return width > 0 && height > 0;
   }
@@ -216,20 +205,16 @@ void Window::present(const pc::Display& display, std::uint32_t millis) {
     height = vga::textpixelheight;
     p = interactive::centrein(screen, width, height);
   }
-  if (wayland_) {
+  if (own_ && own_->exact_at(p.scale)) {
     int points = 0, unused = 0;
     SDL_GetWindowSize(window_, &points, &unused);
-    wayland_->show(picture, width, height, p, outputwidth, outputheight,
-                   points > 0 ? outputwidth / points : 1);
-    return;
-  }
-  if (x11_ && X11Picture::exactat(p.scale)) {
-    x11_->show(picture, width, height, p, outputwidth, outputheight);
+    own_->show(picture, width, height, p, outputwidth, outputheight,
+               points > 0 ? outputwidth / points : 1);
     surface_.invalidate();
     return;
   }
   if (onsurface_) {
-    if (x11_) x11_->invalidate();
+    if (own_) own_->invalidate();
     surface_.show(window_, picture, width, height, p);
     return;
   }
@@ -255,7 +240,7 @@ void Window::togglefullscreen() {
 
 void Window::setfullscreen(bool on) {
   fullscreen_ = on;
-  if (bare_ && fullscreenkind_ == SDL_WINDOW_FULLSCREEN_DESKTOP) {
+  if (!has_window_manager_ && fullscreenkind_ == SDL_WINDOW_FULLSCREEN_DESKTOP) {
     // Nobody answers a request for full screen: the window takes the display's place.
     SDL_Rect bounds{0, 0, windowwidth, windowheight};
     SDL_GetDisplayBounds(display_, &bounds);
@@ -270,7 +255,7 @@ void Window::setfullscreen(bool on) {
     return;
   }
   if (on) {
-    if (bare_) {
+    if (!has_window_manager_) {
       // Nobody moves the window onto the display's new mode, and SDL leaves the place of a
       // full-screen window alone: it goes to the display's corner while it is a window.
       SDL_Rect bounds{0, 0, windowwidth, windowheight};

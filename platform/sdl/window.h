@@ -13,9 +13,8 @@
 
 #include "platform/interactive/settings.h"
 #include "platform/pc/backend.h"
+#include "platform/sdl/displaysystem.h"
 #include "platform/sdl/surface.h"
-#include "platform/sdl/waylandpicture.h"
-#include "platform/sdl/x11picture.h"
 #include "platform/vga/textpicture.h"
 
 namespace sdl {
@@ -54,12 +53,12 @@ class Window {
   bool outputsize(int& width, int& height);
 
   SDL_Window* window_ = nullptr;
-  // Either the window's own surface (X11 without a renderer named), or a renderer. On an X
-  // server that can scale, the picture goes through the server instead of the surface.
+  // Without a renderer named: the display system's own picture (X11's server scaling,
+  // Wayland's buffers), and where it cannot present, on X11, the window's own surface.
+  // Else a renderer.
   bool onsurface_ = false;
   Surface surface_;
-  std::unique_ptr<X11Picture> x11_;
-  std::unique_ptr<WaylandPicture> wayland_;  // on Wayland, buffers of the back-end's own
+  std::unique_ptr<OwnPicture> own_;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* graphics_ = nullptr;
   SDL_Texture* text_ = nullptr;
@@ -67,7 +66,7 @@ class Window {
   bool fullscreen_ = false;
   Uint32 fullscreenkind_ = SDL_WINDOW_FULLSCREEN_DESKTOP;  // or a real mode: SDL_WINDOW_FULLSCREEN
   SDL_DisplayMode realmode_{};
-  bool bare_ = false;  // an X server without a window manager
+  bool has_window_manager_ = true;  // false: a bare X server, nobody answers full screen
   vga::TextPicture picture_{};
   std::vector<std::uint32_t> spare_;  // the pixels, when a texture cannot be locked
   bool uploadfailed_ = false;

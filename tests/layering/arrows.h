@@ -9,8 +9,9 @@ namespace layering {
 
 // The room a file of the tree belongs to, from its path relative to the source root:
 // "program" (control/, draw/, textscreen/), "declarations" (platform/*.h), the folders of
-// platform/ by name ("pc", "vga", "keys", "streams", "headless", "sdl", "web"), "apps", "tools",
-// "tests", "bench"; empty for anything else.
+// platform/ by name ("pc", "vga", "keys", "streams", "headless", "sdl", "web"), the display
+// systems' folders under the SDL back-end ("sdl/x11"), "apps", "tools", "tests", "bench"; empty
+// for anything else.
 std::string roomof(const std::string& path);
 
 // Whether the room has its arrows set down here; a new folder of platform/ has none until

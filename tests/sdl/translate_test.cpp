@@ -32,7 +32,7 @@ SDL_Event textinput(const char* utf8) {
 }
 
 std::vector<Keystroke> drain(sdl::KeyTranslator& keys) {
-  keys.settle();
+  keys.stop_waiting_for_text();
   std::vector<Keystroke> out(keys.queue().begin(), keys.queue().end());
   keys.queue().clear();
   return out;
@@ -168,10 +168,10 @@ TEST(TranslateBurst, KeepsEveryKeyInOrder) {
 TEST(TranslateBurst, PrintableKeyWaitsForItsText) {
   sdl::KeyTranslator keys;
   keys.take(keydown(SDL_SCANCODE_Y, SDLK_z, KMOD_NONE));
-  EXPECT_TRUE(keys.waiting());
+  EXPECT_TRUE(keys.waiting_for_text());
   EXPECT_TRUE(keys.queue().empty());
   keys.take(textinput("z"));
-  EXPECT_FALSE(keys.waiting());
+  EXPECT_FALSE(keys.waiting_for_text());
   ASSERT_EQ(keys.queue().size(), 1u);
   EXPECT_EQ(keys.queue().front().character, 'z');
 }
