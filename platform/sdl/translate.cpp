@@ -20,7 +20,7 @@ keys::Modifiers KeyTranslator::take(const SDL_Event& event) {
   switch (event.type) {
     case SDL_KEYDOWN: {
       const keys::Modifiers held = modifiers(event.key.keysym.mod);
-      keydown(event.key, held);
+      key_down(event.key, held);
       return held;
     }
     case SDL_TEXTINPUT:
@@ -39,7 +39,7 @@ void KeyTranslator::stop_waiting_for_text() {
   pending_.reset();
 }
 
-void KeyTranslator::keydown(const SDL_KeyboardEvent& event, keys::Modifiers state) {
+void KeyTranslator::key_down(const SDL_KeyboardEvent& event, keys::Modifiers state) {
   stop_waiting_for_text();  // another key came first: no text is coming for the one before
   const keys::Position key = pckey(event.keysym.scancode);
   if (keys::takestext(key, state)) {

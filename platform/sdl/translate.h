@@ -32,7 +32,7 @@ class KeyTranslator {
   std::deque<keys::Keystroke>& queue() { return queue_; }
 
  private:
-  void keydown(const SDL_KeyboardEvent& key, keys::Modifiers state);
+  void key_down(const SDL_KeyboardEvent& key, keys::Modifiers state);
   void text(const char* utf8);
 
   struct Pending {

@@ -9,7 +9,7 @@ namespace sdl {
 // When the user names no driver (in SDL_VIDEODRIVER), SDL alone would fall back to drivers
 // that draw into memory only; here the ones that show pixels are tried in SDL's order, each
 // where it can work: X11 and Wayland when a session names its server, KMSDRM on a console.
-bool startvideo(std::string& reason) {
+bool start_video_driver(std::string& reason) {
   const char* chosen = SDL_getenv("SDL_VIDEODRIVER");
   if (chosen != nullptr && *chosen != 0) {
     if (SDL_Init(SDL_INIT_VIDEO) == 0) return true;

@@ -144,7 +144,7 @@ std::unique_ptr<SharedMemoryPicture> SharedMemoryPicture::open(SDL_Window* windo
   wl_registry_add_listener(c->registry, &registry_listener, &c->shm);
   if (wl_display_roundtrip_queue(c->display, c->queue) < 0 || c->shm == nullptr) return nullptr;
   std::unique_ptr<SharedMemoryPicture> picture(new SharedMemoryPicture(std::move(c)));
-  picture->scaler_.emplace(argbpalette());
+  picture->scaler_.emplace(argb_palette());
   return picture;
 }
 
