@@ -49,7 +49,7 @@ int listdisplays(const interactive::Settings& settings) {
   }
   std::vector<sdl::Monitor> monitors;
   std::string reason;
-  if (!sdl::readmonitors(monitors, reason)) {
+  if (!sdl::read_monitors(monitors, reason)) {
     std::fprintf(stderr, "brellix: no display can be opened: %s\n", reason.c_str());
     return cannotstart;
   }

@@ -18,8 +18,8 @@ void BM_PaletteToArgb(benchmark::State& state) {
   const vga::Screen& screen = pc::current().raster.screen();
   std::vector<std::uint32_t> texture(vga::screenwidth * vga::screenheight);
   for (auto _ : state) {
-    sdl::toargb(screen.pixels.data(), vga::screenwidth, vga::screenheight, texture.data(),
-                vga::screenwidth * 4);
+    sdl::to_argb(screen.pixels.data(), vga::screenwidth, vga::screenheight, texture.data(),
+                 vga::screenwidth * 4);
     benchmark::DoNotOptimize(texture.data());
     benchmark::ClobberMemory();
   }

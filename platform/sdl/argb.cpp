@@ -22,15 +22,15 @@ constexpr std::array<std::uint32_t, 16> argb = [] {
 
 }  // namespace
 
-const std::array<std::uint32_t, 16>& argbpalette() {
+const std::array<std::uint32_t, 16>& argb_palette() {
   return argb;
 }
 
-void toargb(const std::uint8_t* colours, int width, int height, std::uint32_t* out,
-            int pitchbytes) {
+void to_argb(const std::uint8_t* colours, int width, int height, std::uint32_t* out,
+             int pitch_bytes) {
   static const vga::Scaler scaler(argb);
   scaler.draw(colours, width, {0, 0, width, height}, 1, reinterpret_cast<unsigned char*>(out),
-              pitchbytes);
+              pitch_bytes);
 }
 
 }  // namespace sdl

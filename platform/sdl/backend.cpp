@@ -13,15 +13,11 @@
 
 #include "platform/interactive/startclock.h"
 #include "platform/keys/names.h"
-#include "platform/sdl/consoleinput.h"
+#include "platform/sdl/displaysystem.h"
 #include "platform/sdl/endsignals.h"
 #include "platform/sdl/translate.h"
 #include "platform/sdl/video.h"
-#include "platform/sdl/wayland.h"
 #include "platform/sdl/window.h"
-#include "platform/sdl/x11keys.h"
-#include "platform/sdl/x11modes.h"
-#include "platform/sdl/x11watch.h"
 #include "platform/streams/diagnostics.h"
 #include "platform/streams/standardoutput.h"
 #include "platform/vga/textpicture.h"
@@ -32,13 +28,13 @@ namespace {
 
 // How long a printable key waits for the text the layout types for it before it takes the
 // US character of its place.
-constexpr Uint32 textwaitmillis = 50;
+constexpr Uint32 text_wait_millis = 50;
 
 // Where the back-end cannot poll the display's connection itself, it waits in SDL's event
 // wait for at most this long at a time, and looks for an end signal in between.
-constexpr int signalcheckmillis = 100;
+constexpr int signal_check_millis = 100;
 
-void reportoutputfailure(const std::string& reason) {
+void report_output_failure(const std::string& reason) {
   streams::diagnosticf("brellix: standard output cannot be written: %s", reason.c_str());
 }
 
@@ -51,7 +47,7 @@ struct Backend::State {
   void handle(const SDL_Event& event);
   void drain();
   void show();
-  bool nextevent(SDL_Event& event, int timeout);
+  bool next_event(SDL_Event& event, int timeout);
   bool ending();
   void hide();
 
@@ -59,16 +55,20 @@ struct Backend::State {
 
   interactive::Settings settings_;
   Video video_ = Video::untried;
+  // What more than SDL the display system under the video driver is asked for; the
+  // defaults, which ask nothing, until the video has started.
+  const DisplaySystem* system_ = &display_system("");
   Window window_;
   KeyTranslator keys_;
   pc::Display shown_;  // what the window shows while the program waits
   bool redraw_ = false;
   bool presented_ = false;
-  bool settle_ = false;   // the window's state changed: the compositor may answer with a move
-  Uint64 keyat_ = 0;      // when the first key since the last present came, by SDL's counter
-  int xconnection_ = -1;  // the X server's descriptor, polled beside the end signals
-  std::string pending_;   // standard output held while the window is up
-  bool outputfailed_ = false;
+  // The window is new or its state changed: the compositor may answer with a move.
+  bool compositor_may_move_ = false;
+  Uint64 first_key_at_ = 0;  // when the first key since the last present came, by SDL's counter
+  int connection_ = -1;      // the display server's descriptor, polled beside the end signals
+  std::string pending_;      // standard output held while the window is up
+  bool output_failed_ = false;
   // The window was closed or destroyed, or an end signal came: every key read from now on
   // is Esc, so that the program ends the way Esc ends it.
   bool ending_ = false;
@@ -77,9 +77,7 @@ struct Backend::State {
 Backend::Backend(interactive::Settings settings)
     : state_(std::make_unique<State>(std::move(settings))) {
   streams::guardstandarderror();
-  catchendsignals();
-  // A real display mode set, it goes back before a fault ends the process.
-  beforefault(restorex11modes);
+  catch_end_signals();
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   for (const std::string& complaint : state_->settings_.complaints) {
     streams::diagnosticf("brellix: %s", complaint.c_str());
@@ -92,25 +90,25 @@ Backend::~Backend() {
 
 bool Backend::finish() {
   State& s = *state_;
-  if (s.window_.isopen()) holdx11modes();
+  if (s.window_.is_open()) s.system_->hold_modes();
   s.window_.close();
   if (s.video_ == State::Video::ready) SDL_Quit();
   // SDL put back what it found; where that was another run's 640 x 480, this puts back the
   // desktop's own, and where another run goes on, its 640 x 480.
-  restorex11modes();
+  s.system_->restore_modes();
   s.video_ = State::Video::absent;
   // Nothing is left that a signal should wait for: a write that blocks ends with it.
-  endatonce();
+  end_at_once();
   std::string reason;
   if (!s.pending_.empty() && !streams::writestandardoutput(s.pending_, reason)) {
-    reportoutputfailure(reason);
-    s.outputfailed_ = true;
+    report_output_failure(reason);
+    s.output_failed_ = true;
   }
   s.pending_.clear();
   streams::saydropped();
   // A signal that ends a process by itself, SIGUSR1 say, now does.
-  endbycaughtsignal();
-  return !s.outputfailed_;
+  end_by_caught_signal();
+  return !s.output_failed_;
 }
 
 pc::Adapter Backend::adapter() {
@@ -118,16 +116,16 @@ pc::Adapter Backend::adapter() {
   if (s.video_ == State::Video::untried) {
     // A person may work on another monitor while this one shows the pattern.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    catchx11errors();
+    prepare_display_systems();
     std::string reason;
-    if (startvideo(reason)) {
+    if (start_video_driver(reason)) {
       s.video_ = State::Video::ready;
+      s.system_ = &current_display_system();
+      // A real display mode set, it goes back before a fault ends the process.
+      before_fault(s.system_->restore_modes);
       // From here a window may change what the display shows: a signal ends as Esc does.
-      endlikeesc();
-      listenx11keys();
-      const std::string problem = SDL_strcasecmp(SDL_GetCurrentVideoDriver(), "kmsdrm") == 0
-                                      ? keyboardproblem()
-                                      : std::string();
+      end_like_esc();
+      const std::string problem = s.system_->ready_keys();
       if (!problem.empty()) {
         streams::diagnosticf("brellix: no key could end the pattern: %s", problem.c_str());
         SDL_Quit();
@@ -143,23 +141,23 @@ pc::Adapter Backend::adapter() {
 
 std::optional<std::string> Backend::opengraphics() {
   State& s = *state_;
-  if (s.ending_ || s.window_.isopen()) return std::nullopt;
+  if (s.ending_ || s.window_.is_open()) return std::nullopt;
   std::string reason;
   if (!s.window_.open(s.settings_, reason)) return reason;
-  s.xconnection_ = watchx11window(s.window_.sdlwindow());
+  s.connection_ = s.system_->watch_window(s.window_.sdl_window());
   return std::nullopt;
 }
 
 void Backend::output(std::string_view text) {
   State& s = *state_;
-  if (s.window_.isopen()) {
+  if (s.window_.is_open()) {
     s.pending_.append(text);
     return;
   }
   std::string reason;
-  if (!s.outputfailed_ && !streams::writestandardoutput(text, reason)) {
-    reportoutputfailure(reason);
-    s.outputfailed_ = true;
+  if (!s.output_failed_ && !streams::writestandardoutput(text, reason)) {
+    report_output_failure(reason);
+    s.output_failed_ = true;
   }
 }
 
@@ -174,19 +172,19 @@ pc::Keystroke Backend::State::waitkey(const pc::Display& display) {
     shown_ = display;
     show();
   }
-  Uint32 textdeadline = 0;  // a printable key that waits for its text waits this long
+  Uint32 text_deadline = 0;  // a printable key that waits for its text waits this long
   Uint32 blink = display.graphics ? 0 : vga::nextblink(SDL_GetTicks());
   while (!ending() && queue.empty()) {
     const Uint32 now = SDL_GetTicks();
     int timeout = -1;  // the graphics screen never changes while the program waits
-    if (keys_.waiting()) {
-      if (textdeadline == 0) textdeadline = now + textwaitmillis;
-      timeout = static_cast<int>(textdeadline - std::min(now, textdeadline));
+    if (keys_.waiting_for_text()) {
+      if (text_deadline == 0) text_deadline = now + text_wait_millis;
+      timeout = static_cast<int>(text_deadline - std::min(now, text_deadline));
     } else if (!display.graphics) {
       timeout = static_cast<int>(blink - std::min(now, blink));
     }
     SDL_Event event;
-    if (nextevent(event, timeout)) {
+    if (next_event(event, timeout)) {
       handle(event);
       drain();
     }
@@ -194,8 +192,9 @@ pc::Keystroke Backend::State::waitkey(const pc::Display& display) {
       redraw_ = true;  // the cursor blinks
       blink = vga::nextblink(SDL_GetTicks());
     }
-    if (keys_.waiting() && SDL_TICKS_PASSED(SDL_GetTicks(), textdeadline)) keys_.settle();
-    if (!keys_.waiting()) textdeadline = 0;
+    if (keys_.waiting_for_text() && SDL_TICKS_PASSED(SDL_GetTicks(), text_deadline))
+      keys_.stop_waiting_for_text();
+    if (!keys_.waiting_for_text()) text_deadline = 0;
     if (redraw_ && !ending() && queue.empty()) show();
   }
   const bool end = ending();
@@ -206,7 +205,7 @@ pc::Keystroke Backend::State::waitkey(const pc::Display& display) {
 }
 
 bool Backend::State::ending() {
-  if (!ending_ && (endsignal() != 0 || x11windowgone())) {
+  if (!ending_ && (end_signal() != 0 || system_->window_gone(nullptr))) {
     ending_ = true;
     hide();
   }
@@ -216,21 +215,21 @@ bool Backend::State::ending() {
 // Hiding a full-screen window puts back the mode SDL found: the modes just before are noted
 // for another run that may still need them.
 void Backend::State::hide() {
-  holdx11modes();
+  system_->hold_modes();
   window_.hide();
 }
 
-bool Backend::State::nextevent(SDL_Event& event, int timeout) {
+bool Backend::State::next_event(SDL_Event& event, int timeout) {
   if (SDL_PollEvent(&event) == 1) return true;
   if (ending()) return false;
-  if (xconnection_ < 0) {
-    const int slice = timeout < 0 ? signalcheckmillis : std::min(timeout, signalcheckmillis);
+  if (connection_ < 0) {
+    const int slice = timeout < 0 ? signal_check_millis : std::min(timeout, signal_check_millis);
     return SDL_WaitEventTimeout(&event, slice) == 1;
   }
   // SDL's own wait would also do, but it wakes itself by sending an event to the window,
   // from a second connection, which may reach the server after the window is destroyed.
-  pollfd ready[2] = {{xconnection_, POLLIN, 0}, {endsignalfd(), POLLIN, 0}};
-  poll(ready, endsignalfd() < 0 ? 1 : 2, timeout);
+  pollfd ready[2] = {{connection_, POLLIN, 0}, {end_signal_fd(), POLLIN, 0}};
+  poll(ready, end_signal_fd() < 0 ? 1 : 2, timeout);
   return SDL_PollEvent(&event) == 1;
 }
 
@@ -240,7 +239,7 @@ void Backend::State::drain() {
 }
 
 void Backend::State::handle(const SDL_Event& event) {
-  if (event.type == SDL_SYSWMEVENT && x11windowgone(&event)) return;  // ends as a close does
+  if (event.type == SDL_SYSWMEVENT && system_->window_gone(&event)) return;  // ends as a close does
   switch (event.type) {
     case SDL_QUIT:  // the window closed, or an interrupt or termination signal
       ending_ = true;
@@ -250,10 +249,10 @@ void Backend::State::handle(const SDL_Event& event) {
       const SDL_Scancode key = event.key.keysym.scancode;
       const bool enter = key == SDL_SCANCODE_RETURN || key == SDL_SCANCODE_KP_ENTER;
       // The BIOS has no keystroke for Alt+Enter, so the translator drops it as well.
-      if (keyat_ == 0) keyat_ = SDL_GetPerformanceCounter();
+      if (first_key_at_ == 0) first_key_at_ = SDL_GetPerformanceCounter();
       if (keys_.take(event).alt && enter && !event.key.repeat) {
-        window_.togglefullscreen();
-        settle_ = true;
+        window_.toggle_fullscreen();
+        compositor_may_move_ = true;
         window_.invalidate();
         redraw_ = true;
       }
@@ -288,20 +287,20 @@ void Backend::State::handle(const SDL_Event& event) {
 
 void Backend::State::show() {
   redraw_ = false;
-  if (!window_.isopen() || x11windowgone()) return;
+  if (!window_.is_open() || system_->window_gone(nullptr)) return;
   window_.present(shown_, SDL_GetTicks());
-  if ((!presented_ || settle_) && waylandroundtrip(window_.sdlwindow())) {
+  if ((!presented_ || compositor_may_move_) && system_->await_compositor(window_.sdl_window())) {
     // The compositor's answer to a new window or a new state may have moved the picture.
     window_.present(shown_, SDL_GetTicks());
   }
-  settle_ = false;
-  if (keyat_ != 0 && presented_ && settings_.reportpresent) {
-    const Uint64 ticks = SDL_GetPerformanceCounter() - keyat_;
+  compositor_may_move_ = false;
+  if (first_key_at_ != 0 && presented_ && settings_.reportpresent) {
+    const Uint64 ticks = SDL_GetPerformanceCounter() - first_key_at_;
     streams::diagnosticf(
         "brellix: key to present %llu us",
         static_cast<unsigned long long>(ticks * 1000000 / SDL_GetPerformanceFrequency()));
   }
-  keyat_ = 0;
+  first_key_at_ = 0;
   if (presented_) return;
   presented_ = true;
   if (settings_.reportpresent) {

@@ -8,11 +8,11 @@
 
 namespace sdl {
 
-bool readmonitors(std::vector<Monitor>& monitors, std::string& reason) {
+bool read_monitors(std::vector<Monitor>& monitors, std::string& reason) {
   // SDL's own handlers would only queue a quit event that nothing reads: a signal ends the
   // listing by its default action, a wait for an X server that never answers too.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  if (!startvideo(reason)) return false;
+  if (!start_video_driver(reason)) return false;
   const int count = SDL_GetNumVideoDisplays();
   for (int index = 0; index < count; ++index) {
     SDL_DisplayMode mode{};

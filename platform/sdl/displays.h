@@ -12,7 +12,7 @@ using interactive::Monitor;
 
 // Starts the video, reads every monitor's mode and quits the video again; false, with the
 // reason, when no display can be opened.
-bool readmonitors(std::vector<Monitor>& monitors, std::string& reason);
+bool read_monitors(std::vector<Monitor>& monitors, std::string& reason);
 
 using interactive::describe;
 

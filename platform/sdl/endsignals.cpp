@@ -12,12 +12,12 @@ namespace sdl {
 namespace {
 
 // Ended as Esc ends the program, with its status 0.
-constexpr int likeesc[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
+constexpr int like_esc[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
 
 // Every other signal whose default action ends the process and that can be caught, bar
 // the faults.
 std::vector<int> ending() {
-  std::vector<int> numbers(std::begin(likeesc), std::end(likeesc));
+  std::vector<int> numbers(std::begin(like_esc), std::end(like_esc));
   numbers.insert(numbers.end(),
                  {SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO});
 #if defined(SIGSTKFLT)
@@ -35,15 +35,15 @@ constexpr int faults[] = {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIG
 volatile std::sig_atomic_t caught = 0;
 volatile std::sig_atomic_t atonce = 1;
 int wake[2] = {-1, -1};
-void (*faultaction)() = nullptr;
-struct sigaction beforeus[65] = {};  // what each fault did before these handlers
+void (*fault_action)() = nullptr;
+struct sigaction before_us[65] = {};  // what each fault did before these handlers
 
-bool raisedbyownwrite(int number, const siginfo_t* info) {
+bool raised_by_own_write(int number, const siginfo_t* info) {
   return (number == SIGPIPE || number == SIGXFSZ) && info != nullptr && info->si_pid == getpid();
 }
 
-void onsignal(int number, siginfo_t* info, void*) {
-  if (raisedbyownwrite(number, info)) return;
+void on_signal(int number, siginfo_t* info, void*) {
+  if (raised_by_own_write(number, info)) return;
   if (atonce) {
     // Blocked while this handler runs, so it takes effect as the handler returns.
     std::signal(number, SIG_DFL);
@@ -56,10 +56,10 @@ void onsignal(int number, siginfo_t* info, void*) {
   errno = saved;
 }
 
-void onfault(int number, siginfo_t* info, void*) {
-  if (faultaction != nullptr) {
-    void (*action)() = faultaction;
-    faultaction = nullptr;  // once, even if the action itself faults
+void on_fault(int number, siginfo_t* info, void*) {
+  if (fault_action != nullptr) {
+    void (*action)() = fault_action;
+    fault_action = nullptr;  // once, even if the action itself faults
     action();
   }
   // A fault of the program's own happens again as the handler returns, to what the signal
@@ -70,14 +70,14 @@ void onfault(int number, siginfo_t* info, void*) {
     std::raise(number);
     return;
   }
-  sigaction(number, &beforeus[number], nullptr);
+  sigaction(number, &before_us[number], nullptr);
 }
 
 void install(int number, void (*handler)(int, siginfo_t*, void*), struct sigaction* previous) {
   struct sigaction action {};
   action.sa_sigaction = handler;
   sigemptyset(&action.sa_mask);
-  for (int other : likeesc) sigaddset(&action.sa_mask, other);
+  for (int other : like_esc) sigaddset(&action.sa_mask, other);
   // No SA_RESTART: a write blocked on a full pipe returns, so the signal is seen.
   action.sa_flags = SA_SIGINFO;
   sigaction(number, &action, previous);
@@ -85,40 +85,40 @@ void install(int number, void (*handler)(int, siginfo_t*, void*), struct sigacti
 
 }  // namespace
 
-void catchendsignals() {
+void catch_end_signals() {
   if (wake[0] < 0 && pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) wake[0] = wake[1] = -1;
-  for (int number : ending()) install(number, onsignal, nullptr);
-  for (int number : faults) install(number, onfault, &beforeus[number]);
+  for (int number : ending()) install(number, on_signal, nullptr);
+  for (int number : faults) install(number, on_fault, &before_us[number]);
 }
 
-void endlikeesc() {
+void end_like_esc() {
   atonce = 0;
 }
 
-void endatonce() {
+void end_at_once() {
   atonce = 1;
 }
 
-int endsignal() {
+int end_signal() {
   return caught;
 }
 
-int endsignalfd() {
+int end_signal_fd() {
   return wake[0];
 }
 
-void endbycaughtsignal() {
+void end_by_caught_signal() {
   const int number = caught;
   if (number == 0) return;
-  for (int own : likeesc) {
+  for (int own : like_esc) {
     if (number == own) return;
   }
   std::signal(number, SIG_DFL);
   std::raise(number);
 }
 
-void beforefault(void (*action)()) {
-  faultaction = action;
+void before_fault(void (*action)()) {
+  fault_action = action;
 }
 
 }  // namespace sdl

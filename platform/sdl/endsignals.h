@@ -20,20 +20,20 @@ namespace sdl {
 
 // Installs the handlers, in the mode that ends at once; before SDL starts, so that SDL
 // installs none of its own.
-void catchendsignals();
+void catch_end_signals();
 // From now on an end signal is remembered and the program ends as Esc ends it.
-void endlikeesc();
+void end_like_esc();
 // From now on an end signal ends the process at once, by the signal's own default action:
 // nothing is left that a blocked write could hold up.
-void endatonce();
+void end_at_once();
 // The first end signal caught so far, or 0.
-int endsignal();
+int end_signal();
 // Readable once an end signal has been caught (never drained): for poll().
-int endsignalfd();
+int end_signal_fd();
 // Where the caught signal is one that ends the process by itself, ends it by that signal.
-void endbycaughtsignal();
+void end_by_caught_signal();
 // Run by a fault or SIGABRT before the process ends (the display mode put back); it cannot
 // wait for anything the fault may have left held.
-void beforefault(void (*action)());
+void before_fault(void (*action)());
 
 }  // namespace sdl

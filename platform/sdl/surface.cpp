@@ -13,7 +13,7 @@ using vga::Area;
 
 namespace {
 
-std::array<std::uint32_t, 16> coloursin(const SDL_PixelFormat* format) {
+std::array<std::uint32_t, 16> colours_in(const SDL_PixelFormat* format) {
   std::array<std::uint32_t, 16> colours{};
   for (std::size_t i = 0; i < colours.size(); ++i) {
     const vga::Rgb c = vga::palette[i];
@@ -23,7 +23,7 @@ std::array<std::uint32_t, 16> coloursin(const SDL_PixelFormat* format) {
 }
 
 // Black where the picture does not reach: the bands above, below, left and right of it.
-void clearborders(SDL_Surface* s, const interactive::Placement& p) {
+void clear_borders(SDL_Surface* s, const interactive::Placement& p) {
   const Uint32 black = SDL_MapRGB(s->format, 0, 0, 0);
   const SDL_Rect bands[4] = {{0, 0, s->w, p.y},
                              {0, p.y + p.height, s->w, s->h - p.y - p.height},
@@ -56,7 +56,7 @@ void Surface::show(SDL_Window* window, const std::uint8_t* picture, int width, i
     width_ = s->w;
     height_ = s->h;
     format_ = s->format->format;
-    scaler_.emplace(coloursin(s->format));
+    scaler_.emplace(colours_in(s->format));
     whole_ = true;
   }
   if (place.x != place_.x || place.y != place_.y || place.scale != place_.scale) whole_ = true;
@@ -66,7 +66,7 @@ void Surface::show(SDL_Window* window, const std::uint8_t* picture, int width, i
   const Area shown = interactive::visible(place, width, height, s->w, s->h);
 
   if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return;
-  if (whole_) clearborders(s, place);
+  if (whole_) clear_borders(s, place);
   std::vector<SDL_Rect> sent;
   for (const Area& part : parts) {
     const Area cut = interactive::intersect(part, shown);

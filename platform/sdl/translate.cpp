@@ -20,7 +20,7 @@ keys::Modifiers KeyTranslator::take(const SDL_Event& event) {
   switch (event.type) {
     case SDL_KEYDOWN: {
       const keys::Modifiers held = modifiers(event.key.keysym.mod);
-      keydown(event.key, held);
+      key_down(event.key, held);
       return held;
     }
     case SDL_TEXTINPUT:
@@ -32,22 +32,22 @@ keys::Modifiers KeyTranslator::take(const SDL_Event& event) {
   return {};
 }
 
-void KeyTranslator::settle() {
+void KeyTranslator::stop_waiting_for_text() {
   if (!pending_) return;
   const std::optional<keys::Keystroke> key = keys::translate(pending_->key, pending_->state, 0);
   if (key) queue_.push_back(*key);
   pending_.reset();
 }
 
-void KeyTranslator::keydown(const SDL_KeyboardEvent& event, keys::Modifiers state) {
-  settle();  // another key came first: no text is coming for the one before
+void KeyTranslator::key_down(const SDL_KeyboardEvent& event, keys::Modifiers state) {
+  stop_waiting_for_text();  // another key came first: no text is coming for the one before
   const keys::Position key = pckey(event.keysym.scancode);
   if (keys::takestext(key, state)) {
     pending_ = Pending{key, state};
-    swallowtext_ = false;
+    swallow_text_ = false;
     return;
   }
-  swallowtext_ = true;
+  swallow_text_ = true;
   // With Ctrl no text comes: the letter the layout puts on the key is in its key code.
   const SDL_Keycode sym = event.keysym.sym;
   const char32_t letter = sym >= SDLK_a && sym <= SDLK_z ? static_cast<char32_t>(sym) : 0;
@@ -57,13 +57,13 @@ void KeyTranslator::keydown(const SDL_KeyboardEvent& event, keys::Modifiers stat
 }
 
 void KeyTranslator::text(const char* utf8) {
-  if (!pending_ && swallowtext_) return;
+  if (!pending_ && swallow_text_) return;
   std::string_view rest(utf8);
   // The first character belongs to the key that typed it; any more (an input method
   // committing several) come without a key.
   std::optional<Pending> owner = pending_;
   pending_.reset();
-  swallowtext_ = true;
+  swallow_text_ = true;
   while (!rest.empty()) {
     const char32_t typed = text::nextcodepoint(rest);
     const std::optional<keys::Keystroke> made =

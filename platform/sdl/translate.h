@@ -20,19 +20,19 @@ keys::Modifiers modifiers(Uint16 mod);
 class KeyTranslator {
  public:
   // Takes one event; key and text events may add keystrokes to the queue. A key press takes
-  // its modifier and lock states from the event (on X11 the server's own, x11keys.h); those
+  // its modifier and lock states from the event (on X11 the server's own, x11/keys.h); those
   // states are returned for a key press (nothing held for other events).
   keys::Modifiers take(const SDL_Event& event);
   // A printable key still waits for its text.
-  bool waiting() const { return pending_.has_value(); }
+  bool waiting_for_text() const { return pending_.has_value(); }
   // Gives up waiting: the key gets the character of its place on a US keyboard (a dead key,
   // or a layout that typed nothing for it).
-  void settle();
+  void stop_waiting_for_text();
 
   std::deque<keys::Keystroke>& queue() { return queue_; }
 
  private:
-  void keydown(const SDL_KeyboardEvent& key, keys::Modifiers state);
+  void key_down(const SDL_KeyboardEvent& key, keys::Modifiers state);
   void text(const char* utf8);
 
   struct Pending {
@@ -43,7 +43,7 @@ class KeyTranslator {
   std::optional<Pending> pending_;
   // Text that arrives for a key whose keystroke is already made (a keypad digit, Alt with a
   // letter) is not typed a second time.
-  bool swallowtext_ = false;
+  bool swallow_text_ = false;
 };
 
 }  // namespace sdl

@@ -9,14 +9,14 @@ bool upload(SDL_Texture* texture, const std::uint8_t* colours, int width, int he
   void* pixels = nullptr;
   int pitch = 0;
   if (texture != nullptr && SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
-    toargb(colours, width, height, static_cast<std::uint32_t*>(pixels), pitch);
+    to_argb(colours, width, height, static_cast<std::uint32_t*>(pixels), pitch);
     SDL_UnlockTexture(texture);
     return true;
   }
-  const int rowbytes = width * static_cast<int>(sizeof(std::uint32_t));
+  const int row_bytes = width * static_cast<int>(sizeof(std::uint32_t));
   spare.resize(static_cast<std::size_t>(width) * height);
-  toargb(colours, width, height, spare.data(), rowbytes);
-  return texture != nullptr && SDL_UpdateTexture(texture, nullptr, spare.data(), rowbytes) == 0;
+  to_argb(colours, width, height, spare.data(), row_bytes);
+  return texture != nullptr && SDL_UpdateTexture(texture, nullptr, spare.data(), row_bytes) == 0;
 }
 
 }  // namespace sdl

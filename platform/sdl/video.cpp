@@ -1,18 +1,15 @@
 #include "platform/sdl/video.h"
 
 #include <SDL.h>
-#include <unistd.h>
 
-#include <cerrno>
-
-#include "platform/sdl/x11reason.h"
+#include "platform/sdl/displaysystem.h"
 
 namespace sdl {
 
 // When the user names no driver (in SDL_VIDEODRIVER), SDL alone would fall back to drivers
 // that draw into memory only; here the ones that show pixels are tried in SDL's order, each
 // where it can work: X11 and Wayland when a session names its server, KMSDRM on a console.
-bool startvideo(std::string& reason) {
+bool start_video_driver(std::string& reason) {
   const char* chosen = SDL_getenv("SDL_VIDEODRIVER");
   if (chosen != nullptr && *chosen != 0) {
     if (SDL_Init(SDL_INIT_VIDEO) == 0) return true;
@@ -27,26 +24,17 @@ bool startvideo(std::string& reason) {
     if (name == "x11" && SDL_getenv("DISPLAY") == nullptr) continue;
     if (name == "wayland" && SDL_getenv("WAYLAND_DISPLAY") == nullptr) continue;
     SDL_SetHint(SDL_HINT_VIDEODRIVER, name.c_str());
-    if (name != "x11") {
-      if (SDL_Init(SDL_INIT_VIDEO) == 0) return true;
-      std::string& into = name == "wayland" ? sessions : console;
-      into += (into.empty() ? "" : "; ") + name + ": " + SDL_GetError();
+    std::string& into = name == "x11" || name == "wayland" ? sessions : console;
+    const DisplaySystem& system = display_system(name);
+    if (system.start_video != nullptr) {
+      // The display system's own words for what went wrong.
+      std::string why;
+      if (system.start_video(why)) return true;
+      into += (into.empty() ? "" : "; ") + why;
       continue;
     }
-    // What Xlib and libxcb say on their own (the server's refusal) belongs in the line.
-    std::string said;
-    int cause = 0;  // errno as SDL's start failed: too many open files, say
-    const auto start = [&cause] {
-      errno = 0;
-      const bool started = SDL_Init(SDL_INIT_VIDEO) == 0;
-      cause = errno;
-      return started;
-    };
-    if (catchingstderr(start, said)) {
-      if (!said.empty()) (void)!write(STDERR_FILENO, said.data(), said.size());
-      return true;
-    }
-    sessions += (sessions.empty() ? "" : "; ") + x11failure(said, cause);
+    if (SDL_Init(SDL_INIT_VIDEO) == 0) return true;
+    into += (into.empty() ? "" : "; ") + name + ": " + SDL_GetError();
   }
   // The desktop's cause where there is a desktop; else that there is none.
   if (session && !sessions.empty()) {

@@ -6,6 +6,6 @@
 namespace sdl {
 
 // SDL_Init of the video; false, with the reason of each driver tried, when none starts.
-bool startvideo(std::string& reason);
+bool start_video_driver(std::string& reason);
 
 }  // namespace sdl

@@ -9,26 +9,23 @@
 #include "platform/interactive/geometry.h"
 #include "platform/interactive/modes.h"
 #include "platform/sdl/upload.h"
-#include "platform/sdl/windowmanager.h"
-#include "platform/sdl/x11modes.h"
-#include "platform/sdl/x11watch.h"
 #include "platform/vga/screen.h"
 
 namespace sdl {
 
 namespace {
 
-constexpr int windowwidth = vga::screenwidth, windowheight = vga::screenheight;
+constexpr int window_width = vga::screenwidth, window_height = vga::screenheight;
 
 // The largest window presented, in physical pixels each way: room for the largest displays
 // made (7680 x 4320) while the frame buffer SDL keeps for the window stays within 256 MiB;
 // past about 23000 x 23000 SDL's 32-bit sizes of that buffer overflow.
-constexpr int largestwindow = 8192;
+constexpr int largest_window = 8192;
 
 // A real 640 x 480 mode of the display: at `refresh` Hz where that is asked and offered,
 // else at 60 Hz (the VGA's rate) where there is one, else the first; a rate the display
 // does not offer is said.
-bool findrealmode(int display, int refresh, SDL_DisplayMode& found) {
+bool find_real_mode(int display, int refresh, SDL_DisplayMode& found) {
   std::vector<SDL_DisplayMode> all;
   std::vector<interactive::Mode> modes;
   for (int i = 0, n = SDL_GetNumDisplayModes(display); i < n; ++i) {
@@ -40,7 +37,7 @@ bool findrealmode(int display, int refresh, SDL_DisplayMode& found) {
   const interactive::ModeChoice choice = interactive::choosemode(modes, -1, true, refresh, display);
   if (choice.index < 0) return false;
   const SDL_DisplayMode& chosen = all[static_cast<std::size_t>(choice.index)];
-  if (chosen.w != windowwidth || chosen.h != windowheight) return false;
+  if (chosen.w != window_width || chosen.h != window_height) return false;
   if (!choice.note.empty()) std::fprintf(stderr, "brellix: %s\n", choice.note.c_str());
   found = chosen;
   return true;
@@ -53,8 +50,7 @@ Window::~Window() {
 }
 
 void Window::close() {
-  x11_.reset();  // its picture of the window goes before the window
-  wayland_.reset();
+  own_.reset();  // its picture of the window goes before the window
   if (text_) SDL_DestroyTexture(text_);
   if (graphics_) SDL_DestroyTexture(graphics_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -75,7 +71,7 @@ bool Window::open(const interactive::Settings& settings, std::string& reason) {
   }
   bool real = false;
   if (settings.realmode) {
-    real = findrealmode(display_, settings.refresh, realmode_);
+    real = find_real_mode(display_, settings.refresh, real_mode_);
     if (!real) {
       std::fprintf(
           stderr, "brellix: display %d offers no 640x480 mode; full screen %s\n", display_,
@@ -86,18 +82,17 @@ bool Window::open(const interactive::Settings& settings, std::string& reason) {
                    "window is on the desktop's mode\n");
     }
   }
-  fullscreenkind_ = real ? SDL_WINDOW_FULLSCREEN : SDL_WINDOW_FULLSCREEN_DESKTOP;
-  SDL_Rect bounds{0, 0, windowwidth, windowheight};
+  fullscreen_kind_ = real ? SDL_WINDOW_FULLSCREEN : SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_Rect bounds{0, 0, window_width, window_height};
   SDL_GetDisplayBounds(display_, &bounds);
-  // On X11 the picture goes to the X server at its own size and the server scales it
-  // (XRender); where the server cannot, straight into its image of the window, in its own
-  // pixel format (or through the software renderer where that format is not 32 bits): no
-  // OpenGL to load, on any X server, local or remote.
-  const bool x11 = SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0;
-  const bool software = x11 && SDL_GetHint(SDL_HINT_RENDER_DRIVER) == nullptr;
-  // On Wayland, likewise, into buffers of its own rather than through OpenGL.
-  const bool wayland = SDL_strcmp(SDL_GetCurrentVideoDriver(), "wayland") == 0 &&
-                       SDL_GetHint(SDL_HINT_RENDER_DRIVER) == nullptr;
+  // Unless a renderer is named, the picture goes through the display system's own way (on
+  // X11 to the server at its own size, which scales it; on Wayland into buffers of the
+  // back-end's own); where that cannot, on X11, straight into the server's image of the
+  // window, in its own pixel format (or through the software renderer where that format is
+  // not 32 bits): no OpenGL to load.
+  const DisplaySystem& system = current_display_system();
+  const bool own = SDL_GetHint(SDL_HINT_RENDER_DRIVER) == nullptr;
+  const bool software = own && system.surface_presents;
   if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // Scaling stays nearest-pixel whatever the renderer would choose.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
@@ -106,28 +101,23 @@ bool Window::open(const interactive::Settings& settings, std::string& reason) {
   const Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
   window_ = settings.window
                 ? SDL_CreateWindow("Brellix", SDL_WINDOWPOS_CENTERED_DISPLAY(display_),
-                                   SDL_WINDOWPOS_CENTERED_DISPLAY(display_), windowwidth,
-                                   windowheight, flags)
+                                   SDL_WINDOWPOS_CENTERED_DISPLAY(display_), window_width,
+                                   window_height, flags)
                 : SDL_CreateWindow("Brellix", bounds.x, bounds.y, bounds.w, bounds.h, flags);
   if (window_ == nullptr) {
     reason = SDL_GetError();
     return false;
   }
-  SDL_SetWindowMaximumSize(window_, largestwindow, largestwindow);
-  bare_ = barex11(window_);
-  if (real) {
-    // Put back through a connection of its own if SDL's is lost before it can.
-    recordx11modes(window_);
-    beforex11exit(restorex11modes);
-  }
-  if (real && SDL_SetWindowDisplayMode(window_, &realmode_) != 0) {
+  SDL_SetWindowMaximumSize(window_, largest_window, largest_window);
+  has_window_manager_ = system.has_window_manager(window_);
+  if (real) system.record_modes(window_);
+  if (real && SDL_SetWindowDisplayMode(window_, &real_mode_) != 0) {
     std::fprintf(stderr, "brellix: the 640x480 mode cannot be set (%s)\n", SDL_GetError());
   }
-  if (!settings.window) setfullscreen(true);
-  if (software) x11_ = X11Picture::open(window_);
-  if (wayland) wayland_ = WaylandPicture::open(window_);
-  onsurface_ = (software && (x11_ != nullptr || Surface::suits(window_))) || wayland_ != nullptr;
-  if (!onsurface_ && !makerenderer(software)) {
+  if (!settings.window) set_fullscreen(true);
+  if (own) own_ = system.open_picture(window_);
+  on_surface_ = own_ != nullptr || (software && Surface::suits(window_));
+  if (!on_surface_ && !make_renderer(software)) {
     reason = SDL_GetError();
     close();
     return false;
@@ -140,9 +130,9 @@ bool Window::open(const interactive::Settings& settings, std::string& reason) {
 
 // The renderer SDL chooses (or the user names in SDL_RENDER_DRIVER); where that cannot start,
 // as where no accelerated renderer exists, SDL's software renderer.
-bool Window::makerenderer(bool software) {
+bool Window::make_renderer(bool software) {
   renderer_ = SDL_CreateRenderer(window_, -1, software ? SDL_RENDERER_SOFTWARE : 0);
-  if (renderer_ != nullptr && maketextures()) return true;
+  if (renderer_ != nullptr && make_textures()) return true;
   if (software) return false;
   const std::string failure = SDL_GetError();
   if (text_) SDL_DestroyTexture(text_);
@@ -158,13 +148,13 @@ bool Window::makerenderer(bool software) {
                  "renderer\n",
                  failure.c_str());
     renderer_ = SDL_CreateRenderer(window_, i, SDL_RENDERER_SOFTWARE);
-    return renderer_ != nullptr && maketextures();
+    return renderer_ != nullptr && make_textures();
   }
   SDL_SetError("%s", failure.c_str());
   return false;
 }
 
-bool Window::maketextures() {
+bool Window::make_textures() {
   graphics_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                 vga::screenwidth, vga::screenheight);
   text_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
@@ -177,35 +167,34 @@ bool Window::maketextures() {
 
 void Window::invalidate() {
   surface_.invalidate();
-  if (x11_) x11_->invalidate();
-  if (wayland_) wayland_->invalidate();
+  if (own_) own_->invalidate();
 }
 
-bool Window::outputsize(int& width, int& height) {
-  if (x11_ || wayland_) {
+bool Window::output_size(int& width, int& height) {
+  if (own_) {
     SDL_GetWindowSizeInPixels(window_, &width, &height);
     return width > 0 && height > 0;
   }
-  if (onsurface_) return surface_.size(window_, width, height);
+  if (on_surface_) return surface_.size(window_, width, height);
   return renderer_ != nullptr && SDL_GetRendererOutputSize(renderer_, &width, &height) == 0;
 }
 
 void Window::present(const pc::Display& display, std::uint32_t millis) {
   if (window_ == nullptr) return;
-  int pixelwidth = 0, pixelheight = 0;
-  SDL_GetWindowSizeInPixels(window_, &pixelwidth, &pixelheight);
-  if (pixelwidth > largestwindow || pixelheight > largestwindow) {
+  int pixel_width = 0, pixel_height = 0;
+  SDL_GetWindowSizeInPixels(window_, &pixel_width, &pixel_height);
+  if (pixel_width > largest_window || pixel_height > largest_window) {
     // No frame buffer of that size is made; the window's new size brings a present.
     int width = 0, height = 0;
     SDL_GetWindowSize(window_, &width, &height);
-    SDL_SetWindowSize(window_, std::min(width, largestwindow), std::min(height, largestwindow));
+    SDL_SetWindowSize(window_, std::min(width, largest_window), std::min(height, largest_window));
     return;
   }
-  int outputwidth = 0, outputheight = 0;
-  if (!outputsize(outputwidth, outputheight)) return;
+  int output_width = 0, output_height = 0;
+  if (!output_size(output_width, output_height)) return;
   // The text mode sits in the middle of the graphics screen's place, at its scale.
   const interactive::Placement screen =
-      interactive::place(outputwidth, outputheight, vga::screenwidth, vga::screenheight);
+      interactive::place(output_width, output_height, vga::screenwidth, vga::screenheight);
   interactive::Placement p = screen;
   const std::uint8_t* picture = display.screen->pixels.data();
   int width = vga::screenwidth, height = vga::screenheight;
@@ -216,20 +205,16 @@ void Window::present(const pc::Display& display, std::uint32_t millis) {
     height = vga::textpixelheight;
     p = interactive::centrein(screen, width, height);
   }
-  if (wayland_) {
+  if (own_ && own_->exact_at(p.scale)) {
     int points = 0, unused = 0;
     SDL_GetWindowSize(window_, &points, &unused);
-    wayland_->show(picture, width, height, p, outputwidth, outputheight,
-                   points > 0 ? outputwidth / points : 1);
-    return;
-  }
-  if (x11_ && X11Picture::exactat(p.scale)) {
-    x11_->show(picture, width, height, p, outputwidth, outputheight);
+    own_->show(picture, width, height, p, output_width, output_height,
+               points > 0 ? output_width / points : 1);
     surface_.invalidate();
     return;
   }
-  if (onsurface_) {
-    if (x11_) x11_->invalidate();
+  if (on_surface_) {
+    if (own_) own_->invalidate();
     surface_.show(window_, picture, width, height, p);
     return;
   }
@@ -242,45 +227,45 @@ void Window::present(const pc::Display& display, std::uint32_t millis) {
   // picture before it, and says so once.
   if (uploaded) {
     SDL_RenderCopy(renderer_, texture, nullptr, &target);
-  } else if (!uploadfailed_) {
-    uploadfailed_ = true;
+  } else if (!upload_failed_) {
+    upload_failed_ = true;
     std::fprintf(stderr, "brellix: the picture cannot be drawn: %s\n", SDL_GetError());
   }
   SDL_RenderPresent(renderer_);
 }
 
-void Window::togglefullscreen() {
-  if (window_ != nullptr) setfullscreen(!fullscreen_);
+void Window::toggle_fullscreen() {
+  if (window_ != nullptr) set_fullscreen(!fullscreen_);
 }
 
-void Window::setfullscreen(bool on) {
+void Window::set_fullscreen(bool on) {
   fullscreen_ = on;
-  if (bare_ && fullscreenkind_ == SDL_WINDOW_FULLSCREEN_DESKTOP) {
+  if (!has_window_manager_ && fullscreen_kind_ == SDL_WINDOW_FULLSCREEN_DESKTOP) {
     // Nobody answers a request for full screen: the window takes the display's place.
-    SDL_Rect bounds{0, 0, windowwidth, windowheight};
+    SDL_Rect bounds{0, 0, window_width, window_height};
     SDL_GetDisplayBounds(display_, &bounds);
     if (on) {
       SDL_SetWindowPosition(window_, bounds.x, bounds.y);
       SDL_SetWindowSize(window_, bounds.w, bounds.h);
     } else {
-      SDL_SetWindowSize(window_, windowwidth, windowheight);
-      SDL_SetWindowPosition(window_, bounds.x + (bounds.w - windowwidth) / 2,
-                            bounds.y + (bounds.h - windowheight) / 2);
+      SDL_SetWindowSize(window_, window_width, window_height);
+      SDL_SetWindowPosition(window_, bounds.x + (bounds.w - window_width) / 2,
+                            bounds.y + (bounds.h - window_height) / 2);
     }
     return;
   }
   if (on) {
-    if (bare_) {
+    if (!has_window_manager_) {
       // Nobody moves the window onto the display's new mode, and SDL leaves the place of a
       // full-screen window alone: it goes to the display's corner while it is a window.
-      SDL_Rect bounds{0, 0, windowwidth, windowheight};
+      SDL_Rect bounds{0, 0, window_width, window_height};
       SDL_GetDisplayBounds(display_, &bounds);
       SDL_SetWindowPosition(window_, bounds.x, bounds.y);
     }
-    SDL_SetWindowFullscreen(window_, fullscreenkind_);
+    SDL_SetWindowFullscreen(window_, fullscreen_kind_);
   } else {
     SDL_SetWindowFullscreen(window_, 0);
-    SDL_SetWindowSize(window_, windowwidth, windowheight);
+    SDL_SetWindowSize(window_, window_width, window_height);
     SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED_DISPLAY(display_),
                           SDL_WINDOWPOS_CENTERED_DISPLAY(display_));
   }
@@ -294,13 +279,13 @@ std::string Window::describe() {
   const int display = SDL_GetWindowDisplayIndex(window_);
   SDL_DisplayMode mode{};
   SDL_GetCurrentDisplayMode(display, &mode);
-  int outputwidth = 0, outputheight = 0;
-  outputsize(outputwidth, outputheight);
+  int output_width = 0, output_height = 0;
+  output_size(output_width, output_height);
   const interactive::Placement p =
-      interactive::place(outputwidth, outputheight, vga::screenwidth, vga::screenheight);
+      interactive::place(output_width, output_height, vga::screenwidth, vga::screenheight);
   const char* name = SDL_GetDisplayName(display);
   const char* how = !fullscreen_ ? "window"
-                    : fullscreenkind_ == SDL_WINDOW_FULLSCREEN_DESKTOP
+                    : fullscreen_kind_ == SDL_WINDOW_FULLSCREEN_DESKTOP
                         ? "full screen"
                         : "full screen in its own mode";
   char rate[32] = "an unknown refresh rate";
@@ -309,8 +294,8 @@ std::string Window::describe() {
   std::snprintf(line, sizeof line,
                 "display %d (%s): %dx%d at %s; %s, %dx%d pixels; scale %d, each VGA pixel %dx%d "
                 "physical pixels",
-                display, name ? name : "unnamed", mode.w, mode.h, rate, how, outputwidth,
-                outputheight, p.scale, p.scale, p.scale);
+                display, name ? name : "unnamed", mode.w, mode.h, rate, how, output_width,
+                output_height, p.scale, p.scale, p.scale);
   return line;
 }
 

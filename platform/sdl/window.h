@@ -13,9 +13,8 @@
 
 #include "platform/interactive/settings.h"
 #include "platform/pc/backend.h"
+#include "platform/sdl/displaysystem.h"
 #include "platform/sdl/surface.h"
-#include "platform/sdl/waylandpicture.h"
-#include "platform/sdl/x11picture.h"
 #include "platform/vga/textpicture.h"
 
 namespace sdl {
@@ -29,8 +28,8 @@ class Window {
 
   // Opens the window as the settings ask; on failure, SDL's reason.
   bool open(const interactive::Settings& settings, std::string& reason);
-  bool isopen() const { return window_ != nullptr; }
-  SDL_Window* sdlwindow() const { return window_; }
+  bool is_open() const { return window_ != nullptr; }
+  SDL_Window* sdl_window() const { return window_; }
   void close();
 
   // Draws the display and puts it on the screen; `millis` times the text mode's blinking.
@@ -41,36 +40,36 @@ class Window {
   // redraws all of it.
   void invalidate();
   // Between full screen and a 640 x 480 window.
-  void togglefullscreen();
+  void toggle_fullscreen();
   void hide();
 
   // One line for a person: the display, its mode and refresh rate, and the scale.
   std::string describe();
 
  private:
-  bool makerenderer(bool software);
-  bool maketextures();
-  void setfullscreen(bool on);
-  bool outputsize(int& width, int& height);
+  bool make_renderer(bool software);
+  bool make_textures();
+  void set_fullscreen(bool on);
+  bool output_size(int& width, int& height);
 
   SDL_Window* window_ = nullptr;
-  // Either the window's own surface (X11 without a renderer named), or a renderer. On an X
-  // server that can scale, the picture goes through the server instead of the surface.
-  bool onsurface_ = false;
+  // Without a renderer named: the display system's own picture (X11's server scaling,
+  // Wayland's buffers), and where it cannot present, on X11, the window's own surface.
+  // Else a renderer.
+  bool on_surface_ = false;
   Surface surface_;
-  std::unique_ptr<X11Picture> x11_;
-  std::unique_ptr<WaylandPicture> wayland_;  // on Wayland, buffers of the back-end's own
+  std::unique_ptr<OwnPicture> own_;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* graphics_ = nullptr;
   SDL_Texture* text_ = nullptr;
   int display_ = 0;
   bool fullscreen_ = false;
-  Uint32 fullscreenkind_ = SDL_WINDOW_FULLSCREEN_DESKTOP;  // or a real mode: SDL_WINDOW_FULLSCREEN
-  SDL_DisplayMode realmode_{};
-  bool bare_ = false;  // an X server without a window manager
+  Uint32 fullscreen_kind_ = SDL_WINDOW_FULLSCREEN_DESKTOP;  // or a real mode: SDL_WINDOW_FULLSCREEN
+  SDL_DisplayMode real_mode_{};
+  bool has_window_manager_ = true;  // false: a bare X server, nobody answers full screen
   vga::TextPicture picture_{};
   std::vector<std::uint32_t> spare_;  // the pixels, when a texture cannot be locked
-  bool uploadfailed_ = false;
+  bool upload_failed_ = false;
 };
 
 }  // namespace sdl

@@ -49,7 +49,7 @@ TEST(ToArgb, EachColourNumberItsPaletteColourAtThePitch) {
   constexpr std::uint32_t untouched = 0x12345678;
   std::vector<std::uint32_t> texture(pitchpixels * height, untouched);
 
-  sdl::toargb(picture.data(), width, height, texture.data(), pitchpixels * 4);
+  sdl::to_argb(picture.data(), width, height, texture.data(), pitchpixels * 4);
 
   for (int i = 0; i < width * height; ++i) {
     const int x = i % width, y = i / width;

@@ -1,7 +1,7 @@
 // The fixed-point factor the X server scales the picture by: at every scale a window can
 // have, each pixel of the output must be a copy of the picture's pixel it covers, whichever
 // way the server rounds its products and however it steps from one pixel to the next.
-#include "platform/sdl/serverscale.h"
+#include "platform/sdl/x11/serverscale.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +34,7 @@ int sourcecolumn(std::int64_t factor, std::int64_t d, int rounding) {
 
 TEST(ServerScale, EveryOutputPixelCopiesItsOwnSourcePixelAtEveryWindowScale) {
   for (int scale = 1; scale <= 12; ++scale) {  // 8192 pixels, the largest window, over 640
-    const std::int32_t factor = sdl::exactinverse(scale, width);
+    const std::int32_t factor = sdl::x11::exact_inverse(scale, width);
     ASSERT_NE(factor, 0) << "scale " << scale;
     for (int rounding = 0; rounding < 3; ++rounding)
       for (std::int64_t d = 0; d < std::int64_t{width} * scale; ++d)
@@ -45,12 +45,12 @@ TEST(ServerScale, EveryOutputPixelCopiesItsOwnSourcePixelAtEveryWindowScale) {
 }
 
 TEST(ServerScale, NoFactorWhereNoneIsExact) {
-  EXPECT_EQ(sdl::exactinverse(0, width), 0);
+  EXPECT_EQ(sdl::x11::exact_inverse(0, width), 0);
   // Past some scale no 16.16 value is close enough to 1/scale for a picture this wide.
-  EXPECT_EQ(sdl::exactinverse(200, width), 0);
+  EXPECT_EQ(sdl::x11::exact_inverse(200, width), 0);
   // Powers of two are exact in fixed point.
-  EXPECT_EQ(sdl::exactinverse(2, width), 32768);
-  EXPECT_EQ(sdl::exactinverse(8, width), 8192);
+  EXPECT_EQ(sdl::x11::exact_inverse(2, width), 32768);
+  EXPECT_EQ(sdl::x11::exact_inverse(8, width), 8192);
 }
 
 }  // namespace

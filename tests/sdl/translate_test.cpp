@@ -14,7 +14,7 @@ namespace {
 
 using keys::Keystroke;
 
-SDL_Event keydown(SDL_Scancode code, SDL_Keycode sym, Uint16 mod) {
+SDL_Event key_down(SDL_Scancode code, SDL_Keycode sym, Uint16 mod) {
   SDL_Event event{};
   event.type = SDL_KEYDOWN;
   event.key.state = SDL_PRESSED;
@@ -32,7 +32,7 @@ SDL_Event textinput(const char* utf8) {
 }
 
 std::vector<Keystroke> drain(sdl::KeyTranslator& keys) {
-  keys.settle();
+  keys.stop_waiting_for_text();
   std::vector<Keystroke> out(keys.queue().begin(), keys.queue().end());
   keys.queue().clear();
   return out;
@@ -137,7 +137,7 @@ class Translate : public testing::TestWithParam<Case> {};
 TEST_P(Translate, GivesTheBiosKeystroke) {
   const Case& c = GetParam();
   sdl::KeyTranslator keys;
-  keys.take(keydown(c.code, c.sym, c.mod));
+  keys.take(key_down(c.code, c.sym, c.mod));
   if (c.text != nullptr) keys.take(textinput(c.text));
   EXPECT_EQ(drain(keys), c.expected);
 }
@@ -149,15 +149,15 @@ INSTANTIATE_TEST_SUITE_P(Keys, Translate, testing::ValuesIn(cases),
 // own character, nothing is lost, nothing changes place.
 TEST(TranslateBurst, KeepsEveryKeyInOrder) {
   sdl::KeyTranslator keys;
-  keys.take(keydown(SDL_SCANCODE_R, SDLK_r, KMOD_LSHIFT));
+  keys.take(key_down(SDL_SCANCODE_R, SDLK_r, KMOD_LSHIFT));
   keys.take(textinput("R"));
-  keys.take(keydown(SDL_SCANCODE_KP_8, SDLK_KP_8, KMOD_NUM));
+  keys.take(key_down(SDL_SCANCODE_KP_8, SDLK_KP_8, KMOD_NUM));
   keys.take(textinput("8"));
-  keys.take(keydown(SDL_SCANCODE_EQUALS, SDLK_EQUALS, KMOD_NONE));  // a dead key: no text
-  keys.take(keydown(SDL_SCANCODE_E, SDLK_e, KMOD_NONE));
+  keys.take(key_down(SDL_SCANCODE_EQUALS, SDLK_EQUALS, KMOD_NONE));  // a dead key: no text
+  keys.take(key_down(SDL_SCANCODE_E, SDLK_e, KMOD_NONE));
   keys.take(textinput("\xC3\xA9"));
-  keys.take(keydown(SDL_SCANCODE_UP, SDLK_UP, KMOD_NONE));
-  keys.take(keydown(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, KMOD_NONE));
+  keys.take(key_down(SDL_SCANCODE_UP, SDLK_UP, KMOD_NONE));
+  keys.take(key_down(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, KMOD_NONE));
   const std::vector<Keystroke> expected{{'R', 0x13},  {'8', 0x48}, {'=', 0x0D},
                                         {0x82, 0x12}, {0, 0x48},   {27, 0x01}};
   EXPECT_EQ(drain(keys), expected);
@@ -167,11 +167,11 @@ TEST(TranslateBurst, KeepsEveryKeyInOrder) {
 // the wrong character; a key after it ends the wait.
 TEST(TranslateBurst, PrintableKeyWaitsForItsText) {
   sdl::KeyTranslator keys;
-  keys.take(keydown(SDL_SCANCODE_Y, SDLK_z, KMOD_NONE));
-  EXPECT_TRUE(keys.waiting());
+  keys.take(key_down(SDL_SCANCODE_Y, SDLK_z, KMOD_NONE));
+  EXPECT_TRUE(keys.waiting_for_text());
   EXPECT_TRUE(keys.queue().empty());
   keys.take(textinput("z"));
-  EXPECT_FALSE(keys.waiting());
+  EXPECT_FALSE(keys.waiting_for_text());
   ASSERT_EQ(keys.queue().size(), 1u);
   EXPECT_EQ(keys.queue().front().character, 'z');
 }

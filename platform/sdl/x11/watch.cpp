@@ -1,4 +1,4 @@
-#include "platform/sdl/x11watch.h"
+#include "platform/sdl/x11/watch.h"
 
 #include <SDL_syswm.h>
 #include <X11/Xproto.h>
@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
-namespace sdl {
+namespace sdl::x11 {
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 
@@ -18,40 +18,40 @@ namespace {
 ::Window watched = 0;
 Display* probe = nullptr;  // a connection of its own, to ask whether the window still exists
 bool gone = false;
-bool probing = false, probefailed = false;
-std::function<void()> exitaction;
-int extensionerror = -1;  // an extension's error about something made on the window
+bool probing = false, probe_failed = false;
+std::function<void()> exit_action;
+int extension_error = -1;  // an extension's error about something made on the window
 
 // Whether an error may be the window's being gone: a request on the window itself, or on
 // something SDL had derived from it (SDL asks about its parents, and after the window is
 // destroyed it names windows that never were).
-bool aboutwindow(const XErrorEvent* error) {
+bool about_window(const XErrorEvent* error) {
   return error->error_code == BadWindow || error->error_code == BadDrawable ||
-         error->error_code == BadMatch || error->error_code == extensionerror;
+         error->error_code == BadMatch || error->error_code == extension_error;
 }
 
-bool windowexists() {
+bool window_exists() {
   if (probe == nullptr) return true;
   probing = true;
-  probefailed = false;
+  probe_failed = false;
   XWindowAttributes attributes;
   XGetWindowAttributes(probe, watched, &attributes);
   XSync(probe, False);
   probing = false;
-  return !probefailed;
+  return !probe_failed;
 }
 
-int onerror(Display* display, XErrorEvent* error) {
+int on_error(Display* display, XErrorEvent* error) {
   if (probing) {
-    probefailed = true;
+    probe_failed = true;
     return 0;
   }
   // SDL's wait, where it is still used, wakes itself with an event that it sends the window
   // over a second connection, and the server may take it after the window is destroyed:
   // the wake-up of a wait that no longer matters.
   if (error->error_code == BadWindow && error->request_code == X_SendEvent) return 0;
-  if (watched != 0 && aboutwindow(error) &&
-      (gone || error->resourceid == watched || !windowexists())) {
+  if (watched != 0 && about_window(error) &&
+      (gone || error->resourceid == watched || !window_exists())) {
     gone = true;
     return 0;
   }
@@ -65,26 +65,26 @@ int onerror(Display* display, XErrorEvent* error) {
       stderr, "brellix: X error: %s in request %d (%s), minor %d, resource 0x%lx, serial %lu\n",
       text, error->request_code, request, error->minor_code, error->resourceid, error->serial);
   // As Xlib's own handler does: the program cannot go on with a request that failed.
-  if (exitaction) exitaction();
+  if (exit_action) exit_action();
   _exit(1);
 }
 
-int onconnectionlost(Display* display) {
+int on_connection_lost(Display* display) {
   const int cause = errno;
   std::fprintf(stderr, "brellix: the connection to the X server %s was lost (%s)\n",
                DisplayString(display), cause == 0 ? "closed by the server" : std::strerror(cause));
-  if (exitaction) exitaction();
+  if (exit_action) exit_action();
   _exit(1);
 }
 
 }  // namespace
 
-void catchx11errors() {
-  XSetErrorHandler(onerror);
-  XSetIOErrorHandler(onconnectionlost);
+void catch_errors() {
+  XSetErrorHandler(on_error);
+  XSetIOErrorHandler(on_connection_lost);
 }
 
-int watchx11window(SDL_Window* window) {
+int watch_window(SDL_Window* window) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return -1;
@@ -96,7 +96,7 @@ int watchx11window(SDL_Window* window) {
   return ConnectionNumber(info.info.x11.display);
 }
 
-bool x11windowgone(const SDL_Event* event) {
+bool window_gone(const SDL_Event* event) {
   if (event != nullptr && event->type == SDL_SYSWMEVENT &&
       event->syswm.msg->subsystem == SDL_SYSWM_X11) {
     const XEvent& x = event->syswm.msg->msg.x11.event;
@@ -105,26 +105,26 @@ bool x11windowgone(const SDL_Event* event) {
   return gone;
 }
 
-void beforex11exit(std::function<void()> action) {
-  exitaction = std::move(action);
+void before_exit(std::function<void()> action) {
+  exit_action = std::move(action);
 }
 
-void countsasx11window(int errorcode) {
-  extensionerror = errorcode;
+void counts_as_window(int errorcode) {
+  extension_error = errorcode;
 }
 
 #else
 
-void catchx11errors() {}
-int watchx11window(SDL_Window*) {
+void catch_errors() {}
+int watch_window(SDL_Window*) {
   return -1;
 }
-bool x11windowgone(const SDL_Event*) {
+bool window_gone(const SDL_Event*) {
   return false;
 }
-void beforex11exit(std::function<void()>) {}
-void countsasx11window(int) {}
+void before_exit(std::function<void()>) {}
+void counts_as_window(int) {}
 
 #endif
 
-}  // namespace sdl
+}  // namespace sdl::x11

@@ -1,18 +1,18 @@
-#include "platform/sdl/windowmanager.h"
+#include "platform/sdl/x11/windowmanager.h"
 
 #include <SDL_syswm.h>
 
-namespace sdl {
+namespace sdl::x11 {
 
-bool barex11(SDL_Window* window) {
+bool has_window_manager(SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11)
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
   Display* display = info.info.x11.display;
   // A window manager of today names its check window in this property of the root.
   const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
-  if (check == None) return true;
+  if (check == None) return false;
   Atom type = None;
   int format = 0;
   unsigned long count = 0, after = 0;
@@ -20,11 +20,11 @@ bool barex11(SDL_Window* window) {
   const int status = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False,
                                         XA_WINDOW, &type, &format, &count, &after, &value);
   if (value != nullptr) XFree(value);
-  return status != Success || type != XA_WINDOW || count == 0;
+  return status == Success && type == XA_WINDOW && count != 0;
 #else
   (void)window;
-  return false;
+  return true;
 #endif
 }
 
-}  // namespace sdl
+}  // namespace sdl::x11

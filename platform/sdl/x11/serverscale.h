@@ -4,12 +4,12 @@
 
 #include <cstdint>
 
-namespace sdl {
+namespace sdl::x11 {
 
 // The 16.16 fixed-point factor, near 1/`scale`, that maps the centre of every pixel of a
 // picture `width` pixels wide scaled by `scale` into the pixel it is a copy of, at least a
 // few fixed-point units inside it, so that neither the server's rounding of a product nor its
 // stepping from one pixel to the next can move it into a neighbour; 0 when no factor does.
-std::int32_t exactinverse(int scale, int width);
+std::int32_t exact_inverse(int scale, int width);
 
-}  // namespace sdl
+}  // namespace sdl::x11

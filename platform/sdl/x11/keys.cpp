@@ -1,4 +1,4 @@
-#include "platform/sdl/x11keys.h"
+#include "platform/sdl/x11/keys.h"
 
 #include <SDL_events.h>
 #include <SDL_syswm.h>
@@ -11,7 +11,7 @@
 #include <X11/keysym.h>
 #endif
 
-namespace sdl {
+namespace sdl::x11 {
 
 namespace {
 
@@ -76,7 +76,7 @@ int filter(void*, SDL_Event* event) {
 
 }  // namespace
 
-void listenx11keys() {
+void listen_keys() {
 #if defined(SDL_VIDEO_DRIVER_X11)
   const char* driver = SDL_GetCurrentVideoDriver();
   if (driver == nullptr || std::strcmp(driver, "x11") != 0) return;
@@ -85,4 +85,4 @@ void listenx11keys() {
 #endif
 }
 
-}  // namespace sdl
+}  // namespace sdl::x11

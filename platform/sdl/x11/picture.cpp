@@ -1,9 +1,9 @@
-#include "platform/sdl/x11picture.h"
+#include "platform/sdl/x11/picture.h"
 
 #include <SDL_syswm.h>
 
-#include "platform/sdl/serverscale.h"
-#include "platform/sdl/x11watch.h"
+#include "platform/sdl/x11/serverscale.h"
+#include "platform/sdl/x11/watch.h"
 #include "platform/vga/screen.h"
 
 #if defined(SDL_VIDEO_DRIVER_X11)
@@ -20,19 +20,19 @@
 #include <vector>
 #endif
 
-namespace sdl {
+namespace sdl::x11 {
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 
 namespace {
 
-constexpr int largestscale = 12;  // the largest window (8192 pixels) over 640
+constexpr int largest_scale = 12;  // the largest window (8192 pixels) over 640
 
 // A trap for the one request whose failure is expected where the server is remote: its
 // shared memory cannot be attached.
-bool attachfailed = false;
-int onattacherror(Display*, XErrorEvent*) {
-  attachfailed = true;
+bool attach_failed = false;
+int on_attach_error(Display*, XErrorEvent*) {
+  attach_failed = true;
   return 0;
 }
 
@@ -47,14 +47,14 @@ std::uint32_t channel(std::uint8_t value, unsigned long mask) {
 
 }  // namespace
 
-struct X11Picture::Server {
+struct ServerPicture::Server {
   Display* display = nullptr;
   ::Window window = 0;
   XShmSegmentInfo segment{};
   XImage* image = nullptr;  // the picture at its own size, in shared memory
   Pixmap pixmap = 0;
-  bool shared = false;             // the pixmap is the shared image itself: nothing is put into it
-  Picture source = 0, target = 0;  // the pixmap's picture (scaled from) and the window's
+  bool shared = false;  // the pixmap is the shared image itself: nothing is put into it
+  ::Picture source = 0, target = 0;  // the pixmap's picture (scaled from) and the window's
   GC gc = nullptr;
 
   ~Server() {
@@ -75,7 +75,7 @@ struct X11Picture::Server {
   }
 };
 
-std::unique_ptr<X11Picture> X11Picture::open(SDL_Window* window) {
+std::unique_ptr<ServerPicture> ServerPicture::open(SDL_Window* window) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (window == nullptr || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
@@ -120,12 +120,12 @@ std::unique_ptr<X11Picture> X11Picture::open(SDL_Window* window) {
   segment.shmaddr = static_cast<char*>(memory);
   segment.readOnly = False;  // a shared pixmap must be writable by the server
   XSync(display, False);
-  attachfailed = false;
-  XErrorHandler previous = XSetErrorHandler(onattacherror);
+  attach_failed = false;
+  XErrorHandler previous = XSetErrorHandler(on_attach_error);
   XShmAttach(display, &segment);
   XSync(display, False);
   XSetErrorHandler(previous);
-  if (attachfailed) {
+  if (attach_failed) {
     shmdt(memory);
     return nullptr;
   }
@@ -134,10 +134,10 @@ std::unique_ptr<X11Picture> X11Picture::open(SDL_Window* window) {
 
   // Where the server can make a pixmap of the shared memory itself, the picture is written
   // straight into the pixmap; elsewhere each changed part is put into a pixmap of its own.
-  int shmmajor = 0, shmminor = 0;
-  Bool sharedpixmaps = False;
-  s->shared = XShmQueryVersion(display, &shmmajor, &shmminor, &sharedpixmaps) && sharedpixmaps &&
-              XShmPixmapFormat(display) == ZPixmap;
+  int shm_major = 0, shm_minor = 0;
+  Bool shared_pixmaps = False;
+  s->shared = XShmQueryVersion(display, &shm_major, &shm_minor, &shared_pixmaps) &&
+              shared_pixmaps && XShmPixmapFormat(display) == ZPixmap;
   s->pixmap = s->shared ? XShmCreatePixmap(display, s->window, s->segment.shmaddr, &s->segment,
                                            vga::screenwidth, vga::screenheight,
                                            static_cast<unsigned>(attributes.depth))
@@ -150,7 +150,7 @@ std::unique_ptr<X11Picture> X11Picture::open(SDL_Window* window) {
   XRenderSetPictureFilter(display, s->source, FilterNearest, nullptr, 0);
   s->target = XRenderCreatePicture(display, s->window, format, 0, nullptr);
   // A request on the window's picture fails as one on the window does once it is gone.
-  countsasx11window(error + BadPicture);
+  counts_as_window(error + BadPicture);
 
   // Bits of a pixel outside the colour channels (the alpha of a 32-bit visual) all set.
   const std::uint32_t others =
@@ -163,41 +163,42 @@ std::unique_ptr<X11Picture> X11Picture::open(SDL_Window* window) {
     colours[i] = others | channel(c.r, visual->red_mask) | channel(c.g, visual->green_mask) |
                  channel(c.b, visual->blue_mask);
   }
-  std::unique_ptr<X11Picture> picture(new X11Picture(std::move(s)));
+  std::unique_ptr<ServerPicture> picture(new ServerPicture(std::move(s)));
   picture->scaler_.emplace(colours);
   return picture;
 }
 
-bool X11Picture::exactat(int scale) {
+bool ServerPicture::exact_at_scale(int scale) {
   static const std::vector<bool> exact = [] {
-    std::vector<bool> table(largestscale + 1, false);
-    for (int scale = 1; scale <= largestscale; ++scale)
-      table[static_cast<std::size_t>(scale)] = exactinverse(scale, vga::screenwidth) != 0;
+    std::vector<bool> table(largest_scale + 1, false);
+    for (int scale = 1; scale <= largest_scale; ++scale)
+      table[static_cast<std::size_t>(scale)] = exact_inverse(scale, vga::screenwidth) != 0;
     return table;
   }();
-  return scale >= 1 && scale <= largestscale && exact[static_cast<std::size_t>(scale)];
+  return scale >= 1 && scale <= largest_scale && exact[static_cast<std::size_t>(scale)];
 }
 
-void X11Picture::show(const std::uint8_t* picture, int width, int height,
-                      const interactive::Placement& place, int outputwidth, int outputheight) {
+void ServerPicture::show(const std::uint8_t* picture, int width, int height,
+                         const interactive::Placement& place, int output_width, int output_height,
+                         int) {
   Server& s = *server_;
-  if (width > s.image->width || height > s.image->height || !exactat(place.scale)) return;
+  if (width > s.image->width || height > s.image->height || !exact_at_scale(place.scale)) return;
   if (place.x != place_.x || place.y != place_.y || place.scale != place_.scale ||
-      outputwidth != outputwidth_ || outputheight != outputheight_) {
+      output_width != output_width_ || output_height != output_height_) {
     whole_ = true;
   }
   place_ = place;
-  outputwidth_ = outputwidth;
-  outputheight_ = outputheight;
+  output_width_ = output_width;
+  output_height_ = output_height;
   std::vector<vga::Area> parts = changes_.since(picture, width, height);
   if (whole_) parts = {{0, 0, width, height}};
-  const vga::Area shown = interactive::visible(place, width, height, outputwidth, outputheight);
+  const vga::Area shown = interactive::visible(place, width, height, output_width, output_height);
   const int scale = place.scale;
-  if (scale > 1 && scale != transformscale_) {
-    const XFixed inverse = exactinverse(scale, vga::screenwidth);
+  if (scale > 1 && scale != transform_scale_) {
+    const XFixed inverse = exact_inverse(scale, vga::screenwidth);
     XTransform transform = {{{inverse, 0, 0}, {0, inverse, 0}, {0, 0, XDoubleToFixed(1)}}};
     XRenderSetPictureTransform(s.display, s.source, &transform);
-    transformscale_ = scale;
+    transform_scale_ = scale;
   }
 
   if (whole_) {
@@ -209,10 +210,10 @@ void X11Picture::show(const std::uint8_t* picture, int width, int height,
                              static_cast<unsigned>(h));
     };
     const interactive::Placement& p = place;
-    fill(0, 0, outputwidth, p.y);
-    fill(0, p.y + p.height, outputwidth, outputheight - p.y - p.height);
+    fill(0, 0, output_width, p.y);
+    fill(0, p.y + p.height, output_width, output_height - p.y - p.height);
     fill(0, p.y, p.x, p.height);
-    fill(p.x + p.width, p.y, outputwidth - p.x - p.width, p.height);
+    fill(p.x + p.width, p.y, output_width - p.x - p.width, p.height);
   }
   auto* pixels = reinterpret_cast<unsigned char*>(s.image->data);
   bool sent = false;
@@ -242,22 +243,23 @@ void X11Picture::show(const std::uint8_t* picture, int width, int height,
 
 #else
 
-struct X11Picture::Server {};
+struct ServerPicture::Server {};
 
-std::unique_ptr<X11Picture> X11Picture::open(SDL_Window*) {
+std::unique_ptr<ServerPicture> ServerPicture::open(SDL_Window*) {
   return nullptr;
 }
 
-bool X11Picture::exactat(int) {
+bool ServerPicture::exact_at_scale(int) {
   return false;
 }
 
-void X11Picture::show(const std::uint8_t*, int, int, const interactive::Placement&, int, int) {}
+void ServerPicture::show(const std::uint8_t*, int, int, const interactive::Placement&, int, int,
+                         int) {}
 
 #endif
 
-X11Picture::X11Picture(std::unique_ptr<Server> server) : server_(std::move(server)) {}
+ServerPicture::ServerPicture(std::unique_ptr<Server> server) : server_(std::move(server)) {}
 
-X11Picture::~X11Picture() = default;
+ServerPicture::~ServerPicture() = default;
 
-}  // namespace sdl
+}  // namespace sdl::x11

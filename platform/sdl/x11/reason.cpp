@@ -1,4 +1,4 @@
-#include "platform/sdl/x11reason.h"
+#include "platform/sdl/x11/reason.h"
 
 #include <SDL_config.h>
 #include <fcntl.h>
@@ -14,9 +14,9 @@
 
 #include "platform/streams/oneline.h"
 
-namespace sdl {
+namespace sdl::x11 {
 
-bool catchingstderr(const std::function<bool()>& start, std::string& caught) {
+bool catching_stderr(const std::function<bool()>& start, std::string& caught) {
   int pipe[2];
   const int saved = dup(STDERR_FILENO);
   if (saved < 0 || pipe2(pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
@@ -34,7 +34,7 @@ bool catchingstderr(const std::function<bool()>& start, std::string& caught) {
   return started;
 }
 
-std::string x11failure(const std::string& said, int sdlerrno) {
+std::string start_failure(const std::string& said, int sdl_errno) {
   const char* name = std::getenv("DISPLAY");
   const std::string display = streams::quoted(name != nullptr ? name : "");
   std::string text = said;
@@ -50,7 +50,7 @@ std::string x11failure(const std::string& said, int sdlerrno) {
   std::string more;
   Display* connections[2] = {nullptr, nullptr};
   int cause = 0;
-  catchingstderr(
+  catching_stderr(
       [&] {
         for (Display*& connection : connections) {
           errno = 0;
@@ -68,7 +68,7 @@ std::string x11failure(const std::string& said, int sdlerrno) {
   if (both) {
     // The connections themselves work: what failed is something more that SDL's start needs.
     return "the X server " + display + " answers, yet SDL's X11 driver cannot start" +
-           (sdlerrno != 0 ? std::string(": ") + std::strerror(sdlerrno) : std::string());
+           (sdl_errno != 0 ? std::string(": ") + std::strerror(sdl_errno) : std::string());
   }
   while (!more.empty() && (more.back() == '\n' || more.back() == '\r')) more.pop_back();
   if (!more.empty()) {
@@ -81,4 +81,4 @@ std::string x11failure(const std::string& said, int sdlerrno) {
   return "no connection to the X server " + display;
 }
 
-}  // namespace sdl
+}  // namespace sdl::x11

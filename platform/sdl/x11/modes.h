@@ -8,18 +8,18 @@
 
 #include <SDL_video.h>
 
-namespace sdl {
+namespace sdl::x11 {
 
 // Records the CRTCs of the window's X server (nothing off X11, or without RandR), or those
 // that an earlier run still running recorded, and counts this run among their users.
-void recordx11modes(SDL_Window* window);
-// Before the window goes: notes the modes as they are, for restorex11modes() to give back to
+void record_modes(SDL_Window* window);
+// Before the window goes: notes the modes as they are, for restore_modes() to give back to
 // the other runs where this is not the last.
-void holdx11modes();
+void hold_modes();
 // Once, where this is the last run using the record: sets back every CRTC and the screen size
 // that differ from it, and takes the record off the root window; where other runs go on,
-// the modes that holdx11modes() noted. Safe to call from an Xlib error handler: it does not
+// the modes that hold_modes() noted. Safe to call from an Xlib error handler: it does not
 // use SDL's connection.
-void restorex11modes();
+void restore_modes();
 
-}  // namespace sdl
+}  // namespace sdl::x11

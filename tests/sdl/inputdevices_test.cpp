@@ -1,4 +1,4 @@
-#include "platform/sdl/consoleinput.h"
+#include "platform/sdl/kmsdrm/inputdevices.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -14,20 +14,21 @@ TEST(KeyboardProblem, NoneWhenAnEventDeviceOpens) {
   testsupport::TempDir folder;
   std::ofstream(folder / "mouse0");
   std::ofstream(folder / "event3");
-  EXPECT_EQ(sdl::keyboardproblem(folder.path().string()), "");
+  EXPECT_EQ(sdl::kmsdrm::keyboard_problem(folder.path().string()), "");
 }
 
 TEST(KeyboardProblem, NamedWhenThereIsNoEventDevice) {
   testsupport::TempDir folder;
   std::ofstream(folder / "mouse0");
-  EXPECT_EQ(sdl::keyboardproblem(folder.path().string()),
+  EXPECT_EQ(sdl::kmsdrm::keyboard_problem(folder.path().string()),
             "there is no input device in " + folder.path().string());
 }
 
 TEST(KeyboardProblem, NamedWhenTheFolderCannotBeRead) {
   testsupport::TempDir folder;
   const std::string missing = (folder / "input").string();
-  EXPECT_EQ(sdl::keyboardproblem(missing), missing + " cannot be read (No such file or directory)");
+  EXPECT_EQ(sdl::kmsdrm::keyboard_problem(missing),
+            missing + " cannot be read (No such file or directory)");
 }
 
 // A device the user may not open (not in the input group): root opens any file, so the
@@ -39,7 +40,7 @@ TEST(KeyboardProblem, NamedWhenNoEventDeviceOpens) {
   if (mknod(device.c_str(), S_IFCHR | 0600, makedev(240, 77)) != 0) {
     GTEST_SKIP() << "a device node cannot be made here (not root)";
   }
-  const std::string problem = sdl::keyboardproblem(folder.path().string());
+  const std::string problem = sdl::kmsdrm::keyboard_problem(folder.path().string());
   EXPECT_NE(problem.find("no input device in " + folder.path().string() + " can be opened"),
             std::string::npos)
       << problem;

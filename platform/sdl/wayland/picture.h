@@ -13,32 +13,33 @@
 #include <optional>
 
 #include "platform/interactive/geometry.h"
+#include "platform/sdl/displaysystem.h"
 #include "platform/vga/changes.h"
 #include "platform/vga/scaler.h"
 
-namespace sdl {
+namespace sdl::wayland {
 
-class WaylandPicture {
+class SharedMemoryPicture final : public OwnPicture {
  public:
   // For a window on Wayland whose compositor offers shared memory; null elsewhere, where a
   // renderer presents instead.
-  static std::unique_ptr<WaylandPicture> open(SDL_Window* window);
-  WaylandPicture(const WaylandPicture&) = delete;
-  WaylandPicture& operator=(const WaylandPicture&) = delete;
-  ~WaylandPicture();
+  static std::unique_ptr<SharedMemoryPicture> open(SDL_Window* window);
+  SharedMemoryPicture(const SharedMemoryPicture&) = delete;
+  SharedMemoryPicture& operator=(const SharedMemoryPicture&) = delete;
+  ~SharedMemoryPicture() override;
 
-  // Puts `picture` (colour numbers, `width` x `height`) at `place` in an output of
-  // `outputwidth` x `outputheight` physical pixels, black around it; `pixelsperpoint` is
-  // the window's pixels per point of its size (the buffer scale SDL set on the surface).
+  // Scaled on the CPU: exact at every scale.
+  bool exact_at(int) const override { return true; }
+
+  // `pixels_per_point` is the buffer scale SDL set on the surface.
   void show(const std::uint8_t* picture, int width, int height, const interactive::Placement& place,
-            int outputwidth, int outputheight, int pixelsperpoint);
+            int output_width, int output_height, int pixels_per_point) override;
 
-  // The window's contents are lost: the next show draws and sends all of it.
-  void invalidate();
+  void invalidate() override;
 
  private:
   struct Client;  // the Wayland objects, their types kept out of this header
-  explicit WaylandPicture(std::unique_ptr<Client> client);
+  explicit SharedMemoryPicture(std::unique_ptr<Client> client);
 
   std::unique_ptr<Client> client_;
   std::optional<vga::Scaler> scaler_;
@@ -46,4 +47,4 @@ class WaylandPicture {
   interactive::Placement place_;
 };
 
-}  // namespace sdl
+}  // namespace sdl::wayland

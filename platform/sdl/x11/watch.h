@@ -11,21 +11,21 @@
 
 #include <functional>
 
-namespace sdl {
+namespace sdl::x11 {
 
 // Installs the handlers for every X connection of the process; before SDL opens one, so that
 // SDL's own handler (which puts the display modes back on an error) hands on to these.
-void catchx11errors();
+void catch_errors();
 // The window to watch, and the connection's descriptor for poll() (-1 when the window is not
 // on X11).
-int watchx11window(SDL_Window* window);
+int watch_window(SDL_Window* window);
 // True once the watched window is gone: a failed request named it, or SDL's event `event`
 // (a window-system event) says it was destroyed.
-bool x11windowgone(const SDL_Event* event = nullptr);
+bool window_gone(const SDL_Event* event);
 // An extension's error code that, like BadDrawable, may mean the watched window is gone (a
 // picture made on the window names it no more once the window is destroyed).
-void countsasx11window(int errorcode);
+void counts_as_window(int errorcode);
 // Run when an X error or a lost connection is about to end the process.
-void beforex11exit(std::function<void()> action);
+void before_exit(std::function<void()> action);
 
-}  // namespace sdl
+}  // namespace sdl::x11

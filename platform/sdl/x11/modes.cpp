@@ -1,4 +1,4 @@
-#include "platform/sdl/x11modes.h"
+#include "platform/sdl/x11/modes.h"
 
 #include <SDL_syswm.h>
 #include <signal.h>
@@ -16,7 +16,7 @@
 #include <X11/extensions/Xrandr.h>
 #endif
 
-namespace sdl {
+namespace sdl::x11 {
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 
@@ -44,7 +44,7 @@ Record* record = nullptr;  // kept for the life of the process: a handler may ne
 //   run PID START HOST          one line for each run (its start time tells a reused PID)
 //   screen WIDTH HEIGHT WIDTHMM HEIGHTMM
 //   crtc ID MODE X Y ROTATION OUTPUT...
-constexpr const char* propertyname = "_BRELLIX_DESKTOP_MODES";
+constexpr const char* property_name = "_BRELLIX_DESKTOP_MODES";
 
 struct Run {
   long pid = 0;
@@ -59,7 +59,7 @@ std::string hostname() {
 }
 
 // The start time of a process in clock ticks since boot, from /proc; empty when not known.
-std::string starttime(long pid) {
+std::string start_time(long pid) {
   std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
   std::string text;
   std::getline(stat, text);
@@ -72,16 +72,16 @@ std::string starttime(long pid) {
   return field;
 }
 
-Run thisrun() {
+Run this_run() {
   const long pid = getpid();
-  return {pid, starttime(pid), hostname()};
+  return {pid, start_time(pid), hostname()};
 }
 
 // A run of another host cannot be asked: it counts as running.
 bool running(const Run& run) {
   if (run.host != hostname()) return true;
   if (kill(static_cast<pid_t>(run.pid), 0) != 0 && errno == ESRCH) return false;
-  const std::string start = starttime(run.pid);
+  const std::string start = start_time(run.pid);
   return start.empty() || run.start.empty() || start == run.start;
 }
 
@@ -138,17 +138,17 @@ Kept read(const std::string& text) {
   return kept;
 }
 
-Atom propertyatom(Display* display) {
-  return XInternAtom(display, propertyname, False);
+Atom property_atom(Display* display) {
+  return XInternAtom(display, property_name, False);
 }
 
-Kept readkept(Display* display) {
+Kept read_kept(Display* display) {
   Atom type = None;
   int format = 0;
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
   const int got =
-      XGetWindowProperty(display, DefaultRootWindow(display), propertyatom(display), 0, 1 << 16,
+      XGetWindowProperty(display, DefaultRootWindow(display), property_atom(display), 0, 1 << 16,
                          False, XA_STRING, &type, &format, &count, &after, &data);
   Kept kept;
   if (got == Success && data != nullptr && type == XA_STRING && format == 8) {
@@ -158,9 +158,9 @@ Kept readkept(Display* display) {
   return kept;
 }
 
-void writekept(Display* display, const Kept& kept) {
+void write_kept(Display* display, const Kept& kept) {
   const std::string text = written(kept);
-  XChangeProperty(display, DefaultRootWindow(display), propertyatom(display), XA_STRING, 8,
+  XChangeProperty(display, DefaultRootWindow(display), property_atom(display), XA_STRING, 8,
                   PropModeReplace, reinterpret_cast<const unsigned char*>(text.data()),
                   static_cast<int>(text.size()));
 }
@@ -170,7 +170,7 @@ void prune(Kept& kept) {
   std::erase_if(kept.runs, [](const Run& run) { return !running(run); });
 }
 
-std::vector<Crtc> readcrtcs(Display* display, XRRScreenResources* resources) {
+std::vector<Crtc> read_crtcs(Display* display, XRRScreenResources* resources) {
   std::vector<Crtc> crtcs;
   for (int i = 0; i < resources->ncrtc; ++i) {
     XRRCrtcInfo* info = XRRGetCrtcInfo(display, resources, resources->crtcs[i]);
@@ -193,7 +193,7 @@ bool same(const Crtc& a, const Crtc& b) {
 }
 
 // The screen's size and every CRTC as they are now.
-bool readrecord(Display* display, Record& r) {
+bool read_record(Display* display, Record& r) {
   XRRScreenResources* resources = XRRGetScreenResourcesCurrent(display, DefaultRootWindow(display));
   if (resources == nullptr) return false;
   r.server = DisplayString(display);
@@ -202,7 +202,7 @@ bool readrecord(Display* display, Record& r) {
   r.height = DisplayHeight(display, screen);
   r.widthmm = DisplayWidthMM(display, screen);
   r.heightmm = DisplayHeightMM(display, screen);
-  r.crtcs = readcrtcs(display, resources);
+  r.crtcs = read_crtcs(display, resources);
   XRRFreeScreenResources(resources);
   return true;
 }
@@ -213,7 +213,7 @@ void apply(Display* display, const Record& wanted) {
   const int screen = DefaultScreen(display);
   XRRScreenResources* resources = XRRGetScreenResourcesCurrent(display, root);
   if (resources == nullptr) return;
-  const std::vector<Crtc> now = readcrtcs(display, resources);
+  const std::vector<Crtc> now = read_crtcs(display, resources);
   const int width = DisplayWidth(display, screen), height = DisplayHeight(display, screen);
   const bool resize = width != wanted.width || height != wanted.height;
   // Room for the old and the new modes alike while the CRTCs change.
@@ -241,7 +241,7 @@ Record* leaving = nullptr;
 
 }  // namespace
 
-void recordx11modes(SDL_Window* window) {
+void record_modes(SDL_Window* window) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
@@ -249,14 +249,14 @@ void recordx11modes(SDL_Window* window) {
   int event = 0, error = 0;
   if (!XRRQueryExtension(display, &event, &error)) return;
   auto* r = new Record;
-  if (!readrecord(display, *r)) {
+  if (!read_record(display, *r)) {
     delete r;
     return;
   }
   // Another run that still shows its 640 x 480 found the desktop's own modes before: those
   // are the ones to put back, and this run joins the ones that use them.
   XGrabServer(display);
-  Kept kept = readkept(display);
+  Kept kept = read_kept(display);
   prune(kept);
   if (kept.found) {
     const std::string server = r->server;
@@ -266,16 +266,16 @@ void recordx11modes(SDL_Window* window) {
     kept = Kept{{}, *r, true};
   }
   kept.desktop.server.clear();
-  std::erase(kept.runs, thisrun());
-  kept.runs.push_back(thisrun());
-  writekept(display, kept);
+  std::erase(kept.runs, this_run());
+  kept.runs.push_back(this_run());
+  write_kept(display, kept);
   XUngrabServer(display);
   XSync(display, False);
   delete record;
   record = r;
 }
 
-void restorex11modes() {
+void restore_modes() {
   // Once: a later end (a fault in the end, the exit of a lost connection) finds it done.
   static bool done = false;
   if (record == nullptr || done) return;
@@ -288,14 +288,14 @@ void restorex11modes() {
   XGrabServer(display);
   // While another run still shows its 640 x 480, the modes stay for it; the last run puts
   // back the desktop's own and takes the record away.
-  Kept kept = readkept(display);
+  Kept kept = read_kept(display);
   prune(kept);
-  std::erase(kept.runs, thisrun());
+  std::erase(kept.runs, this_run());
   const bool last = kept.runs.empty();
   if (last) {
-    XDeleteProperty(display, root, propertyatom(display));
+    XDeleteProperty(display, root, property_atom(display));
   } else {
-    writekept(display, kept);
+    write_kept(display, kept);
   }
   // The last run puts back the desktop's own modes; one that ends while others run gives
   // them back the modes they had set, which SDL just took away.
@@ -307,12 +307,12 @@ void restorex11modes() {
   XSetErrorHandler(previous);
 }
 
-void holdx11modes() {
+void hold_modes() {
   if (record == nullptr || leaving != nullptr) return;
   Display* display = XOpenDisplay(record->server.c_str());
   if (display == nullptr) return;
   auto* now = new Record;
-  if (readrecord(display, *now)) {
+  if (read_record(display, *now)) {
     leaving = now;
   } else {
     delete now;
@@ -322,10 +322,10 @@ void holdx11modes() {
 
 #else
 
-void recordx11modes(SDL_Window*) {}
-void holdx11modes() {}
-void restorex11modes() {}
+void record_modes(SDL_Window*) {}
+void hold_modes() {}
+void restore_modes() {}
 
 #endif
 
-}  // namespace sdl
+}  // namespace sdl::x11

@@ -1,4 +1,4 @@
-#include "platform/sdl/consoleinput.h"
+#include "platform/sdl/kmsdrm/inputdevices.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -7,9 +7,9 @@
 #include <cerrno>
 #include <cstring>
 
-namespace sdl {
+namespace sdl::kmsdrm {
 
-std::string keyboardproblem(const std::string& folder) {
+std::string keyboard_problem(const std::string& folder) {
   DIR* listing = opendir(folder.c_str());
   if (listing == nullptr) {
     return folder + " cannot be read (" + std::strerror(errno) + ")";
@@ -32,4 +32,4 @@ std::string keyboardproblem(const std::string& folder) {
          "): the user must be in the input group";
 }
 
-}  // namespace sdl
+}  // namespace sdl::kmsdrm

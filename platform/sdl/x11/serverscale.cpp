@@ -1,8 +1,8 @@
-#include "platform/sdl/serverscale.h"
+#include "platform/sdl/x11/serverscale.h"
 
 #include <initializer_list>
 
-namespace sdl {
+namespace sdl::x11 {
 
 namespace {
 
@@ -22,7 +22,7 @@ bool exact(std::int64_t factor, int scale, int width) {
 
 }  // namespace
 
-std::int32_t exactinverse(int scale, int width) {
+std::int32_t exact_inverse(int scale, int width) {
   if (scale < 1) return 0;
   const std::int64_t below = 65536 / scale;
   for (std::int64_t factor : {below, below + 1})
@@ -30,4 +30,4 @@ std::int32_t exactinverse(int scale, int width) {
   return 0;
 }
 
-}  // namespace sdl
+}  // namespace sdl::x11

@@ -1,4 +1,4 @@
-#include "platform/sdl/waylandpicture.h"
+#include "platform/sdl/wayland/picture.h"
 
 #include <SDL_syswm.h>
 
@@ -14,7 +14,7 @@
 #include <vector>
 #endif
 
-namespace sdl {
+namespace sdl::wayland {
 
 #if defined(SDL_VIDEO_DRIVER_WAYLAND)
 
@@ -22,7 +22,7 @@ namespace {
 
 // Buffers in flight at most: one on the screen, one the compositor may not have let go of
 // yet, one to draw into.
-constexpr std::size_t mostbuffers = 3;
+constexpr std::size_t most_buffers = 3;
 
 struct Buffer {
   wl_buffer* buffer = nullptr;
@@ -42,11 +42,11 @@ struct Buffer {
 void released(void* data, wl_buffer*) {
   static_cast<Buffer*>(data)->busy = false;
 }
-const wl_buffer_listener bufferlistener = {released};
+const wl_buffer_listener buffer_listener = {released};
 
 }  // namespace
 
-struct WaylandPicture::Client {
+struct SharedMemoryPicture::Client {
   wl_display* display = nullptr;
   wl_surface* surface = nullptr;    // SDL's
   wl_event_queue* queue = nullptr;  // this back-end's own, so that SDL's dispatch never runs it
@@ -61,8 +61,8 @@ struct WaylandPicture::Client {
     if (queue) wl_event_queue_destroy(queue);
   }
 
-  std::unique_ptr<Buffer> makebuffer(int width, int height);
-  Buffer* free(int width, int height);
+  std::unique_ptr<Buffer> make_buffer(int width, int height);
+  Buffer* free_buffer(int width, int height);
 };
 
 namespace {
@@ -75,12 +75,12 @@ void global(void* data, wl_registry* registry, std::uint32_t name, const char* i
     shm = static_cast<wl_shm*>(wl_registry_bind(registry, name, &wl_shm_interface, 1));
   }
 }
-void globalremoved(void*, wl_registry*, std::uint32_t) {}
-const wl_registry_listener registrylistener = {global, globalremoved};
+void global_removed(void*, wl_registry*, std::uint32_t) {}
+const wl_registry_listener registry_listener = {global, global_removed};
 
 }  // namespace
 
-std::unique_ptr<Buffer> WaylandPicture::Client::makebuffer(int width, int height) {
+std::unique_ptr<Buffer> SharedMemoryPicture::Client::make_buffer(int width, int height) {
   auto b = std::make_unique<Buffer>();
   b->width = width;
   b->height = height;
@@ -102,21 +102,21 @@ std::unique_ptr<Buffer> WaylandPicture::Client::makebuffer(int width, int height
   b->buffer = wl_shm_pool_create_buffer(pool, 0, width, height, b->stride, WL_SHM_FORMAT_XRGB8888);
   wl_shm_pool_destroy(pool);
   close(fd);
-  wl_buffer_add_listener(b->buffer, &bufferlistener, b.get());
+  wl_buffer_add_listener(b->buffer, &buffer_listener, b.get());
   return b;
 }
 
 // A buffer of the size that the compositor does not hold: one released, a new one while
 // there are fewer than the most, or else the first to be released.
-Buffer* WaylandPicture::Client::free(int width, int height) {
+Buffer* SharedMemoryPicture::Client::free_buffer(int width, int height) {
   if (!buffers.empty() && (buffers.front()->width != width || buffers.front()->height != height))
     buffers.clear();  // a new size: the old buffers are of no more use
   wl_display_dispatch_queue_pending(display, queue);
   for (;;) {
     for (auto& b : buffers)
       if (!b->busy) return b.get();
-    if (buffers.size() < mostbuffers) {
-      std::unique_ptr<Buffer> b = makebuffer(width, height);
+    if (buffers.size() < most_buffers) {
+      std::unique_ptr<Buffer> b = make_buffer(width, height);
       if (b == nullptr) return nullptr;
       buffers.push_back(std::move(b));
       return buffers.back().get();
@@ -125,7 +125,7 @@ Buffer* WaylandPicture::Client::free(int width, int height) {
   }
 }
 
-std::unique_ptr<WaylandPicture> WaylandPicture::open(SDL_Window* window) {
+std::unique_ptr<SharedMemoryPicture> SharedMemoryPicture::open(SDL_Window* window) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (window == nullptr || !SDL_GetWindowWMInfo(window, &info) ||
@@ -141,27 +141,27 @@ std::unique_ptr<WaylandPicture> WaylandPicture::open(SDL_Window* window) {
   wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(display), c->queue);
   c->registry = wl_display_get_registry(display);
   wl_proxy_wrapper_destroy(display);
-  wl_registry_add_listener(c->registry, &registrylistener, &c->shm);
+  wl_registry_add_listener(c->registry, &registry_listener, &c->shm);
   if (wl_display_roundtrip_queue(c->display, c->queue) < 0 || c->shm == nullptr) return nullptr;
-  std::unique_ptr<WaylandPicture> picture(new WaylandPicture(std::move(c)));
-  picture->scaler_.emplace(argbpalette());
+  std::unique_ptr<SharedMemoryPicture> picture(new SharedMemoryPicture(std::move(c)));
+  picture->scaler_.emplace(argb_palette());
   return picture;
 }
 
-void WaylandPicture::invalidate() {
+void SharedMemoryPicture::invalidate() {
   for (auto& b : client_->buffers) b->whole = true;
 }
 
-void WaylandPicture::show(const std::uint8_t* picture, int width, int height,
-                          const interactive::Placement& place, int outputwidth, int outputheight,
-                          int pixelsperpoint) {
+void SharedMemoryPicture::show(const std::uint8_t* picture, int width, int height,
+                               const interactive::Placement& place, int output_width,
+                               int output_height, int pixels_per_point) {
   Client& c = *client_;
   if (place.x != place_.x || place.y != place_.y || place.scale != place_.scale) invalidate();
   place_ = place;
   const std::vector<vga::Area> changed = changes_.since(picture, width, height);
-  Buffer* b = c.free(outputwidth, outputheight);
+  Buffer* b = c.free_buffer(output_width, output_height);
   if (b == nullptr) return;
-  const vga::Area shown = interactive::visible(place, width, height, outputwidth, outputheight);
+  const vga::Area shown = interactive::visible(place, width, height, output_width, output_height);
   auto draw = [&](const vga::Area& part) {
     const vga::Area cut = interactive::intersect(part, shown);
     if (cut.width == 0 || cut.height == 0) return vga::Area{};
@@ -175,7 +175,7 @@ void WaylandPicture::show(const std::uint8_t* picture, int width, int height,
   if (whole) {
     std::memset(b->pixels, 0, b->bytes);  // black all round
     draw({0, 0, width, height});
-    damaged.push_back({0, 0, outputwidth, outputheight});
+    damaged.push_back({0, 0, output_width, output_height});
   } else {
     // What the screen already shows and this buffer lacks, unless this frame redraws it
     // anyway: no damage.
@@ -196,13 +196,13 @@ void WaylandPicture::show(const std::uint8_t* picture, int width, int height,
       other->stale.insert(other->stale.end(), changed.begin(), changed.end());
   if (damaged.empty()) return;  // nothing changed: the buffer on the screen stays
   wl_surface_attach(c.surface, b->buffer, 0, 0);
-  const bool inbufferpixels = wl_proxy_get_version(reinterpret_cast<wl_proxy*>(c.surface)) >=
-                              WL_SURFACE_DAMAGE_BUFFER_SINCE_VERSION;
+  const bool in_buffer_pixels = wl_proxy_get_version(reinterpret_cast<wl_proxy*>(c.surface)) >=
+                                WL_SURFACE_DAMAGE_BUFFER_SINCE_VERSION;
   for (const vga::Area& d : damaged) {
-    if (inbufferpixels) {
+    if (in_buffer_pixels) {
       wl_surface_damage_buffer(c.surface, d.x, d.y, d.width, d.height);
     } else {
-      const int k = std::max(1, pixelsperpoint);  // in points, rounded outwards
+      const int k = std::max(1, pixels_per_point);  // in points, rounded outwards
       wl_surface_damage(c.surface, d.x / k, d.y / k, (d.x + d.width + k - 1) / k - d.x / k,
                         (d.y + d.height + k - 1) / k - d.y / k);
     }
@@ -214,21 +214,22 @@ void WaylandPicture::show(const std::uint8_t* picture, int width, int height,
 
 #else
 
-struct WaylandPicture::Client {};
+struct SharedMemoryPicture::Client {};
 
-std::unique_ptr<WaylandPicture> WaylandPicture::open(SDL_Window*) {
+std::unique_ptr<SharedMemoryPicture> SharedMemoryPicture::open(SDL_Window*) {
   return nullptr;
 }
 
-void WaylandPicture::invalidate() {}
+void SharedMemoryPicture::invalidate() {}
 
-void WaylandPicture::show(const std::uint8_t*, int, int, const interactive::Placement&, int, int,
-                          int) {}
+void SharedMemoryPicture::show(const std::uint8_t*, int, int, const interactive::Placement&, int,
+                               int, int) {}
 
 #endif
 
-WaylandPicture::WaylandPicture(std::unique_ptr<Client> client) : client_(std::move(client)) {}
+SharedMemoryPicture::SharedMemoryPicture(std::unique_ptr<Client> client)
+    : client_(std::move(client)) {}
 
-WaylandPicture::~WaylandPicture() = default;
+SharedMemoryPicture::~SharedMemoryPicture() = default;
 
-}  // namespace sdl
+}  // namespace sdl::wayland

@@ -5,10 +5,10 @@
 
 #include <string>
 
-namespace sdl {
+namespace sdl::kmsdrm {
 
 // Empty when at least one event device in `folder` can be opened for reading; else what is
 // wrong, in words for the user.
-std::string keyboardproblem(const std::string& folder = "/dev/input");
+std::string keyboard_problem(const std::string& folder = "/dev/input");
 
-}  // namespace sdl
+}  // namespace sdl::kmsdrm

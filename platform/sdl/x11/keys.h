@@ -8,13 +8,13 @@
 // each key event carries the state of its own KeyPress however many wait in the queue.
 #pragma once
 
-namespace sdl {
+namespace sdl::x11 {
 
 // Where SDL's video driver is X11, has SDL hand on the X events, and gives each key press
 // event made of an X KeyPress that KeyPress's modifier and lock states as its `keysym.mod`.
 // A key press event SDL makes up without a KeyPress (the keys held when the window gains
 // the focus) keeps SDL's own states. The X events themselves are kept out of SDL's event
 // queue: each one there would also make SDL send its window a wake-up.
-void listenx11keys();
+void listen_keys();
 
-}  // namespace sdl
+}  // namespace sdl::x11

@@ -4,9 +4,10 @@
 
 #include <SDL_video.h>
 
-namespace sdl {
+namespace sdl::x11 {
 
-// True only on X11 when no window manager has announced itself on the root window.
-bool barex11(SDL_Window* window);
+// False only where the window is on X11 and no window manager has announced itself on the
+// root window.
+bool has_window_manager(SDL_Window* window);
 
-}  // namespace sdl
+}  // namespace sdl::x11
