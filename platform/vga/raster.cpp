@@ -11,11 +11,32 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <new>
+#include <type_traits>
 #include <utility>
 
 #include "platform/vga/raster_math.h"
 
 namespace vga {
+
+// What is held back: a clear of the whole screen, then lines all of one colour: vertical
+// ones between one top and one bottom row (`columns` marks the columns they cover), and
+// horizontal ones between one left and one right column (`rows` marks their rows).
+struct HeldLines {
+  bool clearing = false;  // the whole screen to `background` first
+  bool any = false;
+  std::uint8_t colour = 0;
+  // Lines of one direction: the stretch along it that they all share (rows for vertical
+  // lines, columns for horizontal ones), and the first and last place across it they cover.
+  struct Run {
+    bool any = false;
+    int from = 0, to = 0;
+    int first = 0, last = 0;
+  };
+  Run down, across;                                 // vertical, horizontal lines
+  std::array<std::uint8_t, screenwidth> columns{};  // 0xFF where a vertical line covers
+  std::array<std::uint8_t, screenheight> rows{};    // 0xFF where a horizontal line covers
+};
 
 namespace {
 
@@ -53,7 +74,7 @@ constexpr Box wholescreen{0, 0, screenwidth - 1, screenheight - 1};
 
 // The held-back vertical lines on one row: the covered columns blended in as 8-byte words
 // (plain C++, so every target the raster is built for gets it).
-void blendcolumns(std::uint8_t* row, const Raster::Held& held) {
+void blendcolumns(std::uint8_t* row, const HeldLines& held) {
   constexpr std::size_t word = sizeof(std::uint64_t);
   const auto left = static_cast<std::size_t>(held.down.first);
   const auto width = static_cast<std::size_t>(held.down.last - held.down.first + 1);
@@ -79,7 +100,7 @@ struct Cover {
   bool solidcolumns, wholecolumns, wholerows;
 };
 
-Cover coverof(const Raster::Held& held) {
+Cover coverof(const HeldLines& held) {
   const bool solid = held.down.any && std::all_of(held.columns.begin() + held.down.first,
                                                   held.columns.begin() + held.down.last + 1,
                                                   [](std::uint8_t m) { return m != 0; });
@@ -88,13 +109,13 @@ Cover coverof(const Raster::Held& held) {
 }
 
 // Whether row y is covered from edge to edge.
-bool whole(const Raster::Held& held, const Cover& cover, int y) {
+bool whole(const HeldLines& held, const Cover& cover, int y) {
   return (cover.wholerows && held.rows[static_cast<std::size_t>(y)]) ||
          (cover.wholecolumns && y >= held.down.from && y <= held.down.to);
 }
 
 // Whether the held-back lines cover every pixel of the screen.
-bool wholescreencovered(const Raster::Held& held) {
+bool wholescreencovered(const HeldLines& held) {
   if (!held.any) return false;
   const Cover cover = coverof(held);
   for (int y = 0; y < screenheight; ++y)
@@ -106,7 +127,7 @@ bool wholescreencovered(const Raster::Held& held) {
 // that a horizontal line covers is one span (and the vertical lines' pixels outside it are
 // blended in), any other row of the vertical lines' extent gets just their columns. Runs of
 // rows covered from edge to edge are one block.
-void write(Screen& screen, Raster::Held& held) {
+void write(Screen& screen, HeldLines& held) {
   // A clear still to be done comes first, unless the lines cover all of it (the finest
   // grid does).
   if (held.clearing) {
@@ -161,7 +182,7 @@ struct Canvas {
   Screen& screen;
   Box area;  // always inside the screen
   std::uint8_t colour;
-  Raster::Held* held = nullptr;
+  HeldLines* held = nullptr;
 
   void dot(int64_t x, int64_t y) const {
     if (x < area.left || x > area.right || y < area.top || y > area.bottom) return;
@@ -216,13 +237,13 @@ struct Canvas {
       fill(b);
       return;
     }
-    Raster::Held& h = *held;
+    HeldLines& h = *held;
     const int left = static_cast<int>(b.left), right = static_cast<int>(b.right);
     const int top = static_cast<int>(b.top), bottom = static_cast<int>(b.bottom);
     // Along the line, and across it.
     const int from = down ? top : left, to = down ? bottom : right;
     const int first = down ? left : top, last = down ? right : bottom;
-    Raster::Held::Run& run = down ? h.down : h.across;
+    HeldLines::Run& run = down ? h.down : h.across;
     if (h.any && (h.colour != colour || (run.any && (run.from != from || run.to != to))))
       write(screen, h);
     h.any = true;
@@ -454,7 +475,7 @@ void ring(const Canvas& c, int64_t cx, int64_t cy, int64_t r) {
 constexpr int64_t ringin64bits = int64_t{1} << 28;
 
 RASTER_INLINE Canvas canvasfor(Screen& screen, const Pen& pen, int colour,
-                               Raster::Held* held = nullptr) {
+                               HeldLines* held = nullptr) {
   const Viewport& v = pen.viewport;
   Box area = v.clip ? intersect(wholescreen, {v.left, v.top, v.right, v.bottom}) : wholescreen;
   return {screen, area, static_cast<std::uint8_t>(colour & 15), held};
@@ -479,19 +500,39 @@ wide imagebytes(int64_t w, int64_t h) {
 
 }  // namespace
 
+Raster::Raster(Screen& screen) : screen_(screen) {
+  static_assert(sizeof(HeldLines) == heldsize && alignof(HeldLines) <= alignof(int),
+                "Raster::heldsize in raster.h is the size of HeldLines");
+  static_assert(std::is_trivially_destructible_v<HeldLines>);  // never destroyed
+  new (heldplace_) HeldLines{};
+}
+
+Raster::Raster(const Raster& other) : pen(other.pen), screen_(other.screen_) {
+  new (heldplace_) HeldLines(other.held());
+}
+
+HeldLines& Raster::held() const {
+  return *std::launder(reinterpret_cast<HeldLines*>(heldplace_));
+}
+
+void Raster::flush() const {
+  const HeldLines& h = held();
+  if (h.clearing || h.any) writeheld();
+}
+
 void Raster::reset() {
   pen = Pen{};
   cleardevice();
 }
 
 void Raster::writeheld() const {
-  write(screen_, held_);
+  write(screen_, held());
 }
 
 // Held back like the lines: whatever comes next writes it out first.
 void Raster::cleardevice() {
-  held_ = {};  // about to be covered: not written at all
-  held_.clearing = true;
+  held() = {};  // about to be covered: not written at all
+  held().clearing = true;
 }
 
 void Raster::clearviewport() {
@@ -505,7 +546,7 @@ void Raster::line(int x1, int y1, int x2, int y2) {
   const bool thick = pen.thickness == thickwidth;
   if (x1 == x2 || y1 == y2) {
     const Straight s = straightline(thick, o.x + x1, o.y + y1, o.x + x2, o.y + y2);
-    canvasfor(screen_, pen, pen.colour, &held_).straight(s.box, s.down);
+    canvasfor(screen_, pen, pen.colour, &held()).straight(s.box, s.down);
     return;
   }
   flush();
@@ -540,7 +581,7 @@ void Raster::bar(int left, int top, int right, int bottom) {
 // Four straight lines of one colour, held back like any others.
 void Raster::rectangle(int left, int top, int right, int bottom) {
   Origin o = originof(pen);
-  Canvas c = canvasfor(screen_, pen, pen.colour, &held_);
+  Canvas c = canvasfor(screen_, pen, pen.colour, &held());
   bool thick = pen.thickness == thickwidth;
   int64_t l = o.x + left, t = o.y + top, r = o.x + right, b = o.y + bottom;
   penline(c, thick, l, t, r, t);
