@@ -15,7 +15,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "platform/vga/raster_math.h"
+#include "platform/vga/rastermath.h"
 
 namespace vga {
 
