@@ -19,7 +19,7 @@ int cputs(const char* str) {
   Machine& machine = current();
   machine.traceop([&] { return "cputs " + pc::quoted(str); });
   // Graphics mode has no cells to write to.
-  if (!machine.ingraphics) vga::writetext(machine.text, str);
+  if (!machine.in_graphics) vga::writetext(machine.text, str);
   std::string_view written(str);
   return written.empty() ? 0 : static_cast<unsigned char>(written.back());
 }

@@ -43,7 +43,7 @@ Detection detected(pc::Adapter adapter) {
 
 // Drawing needs graphics mode; outside it the call does nothing and graphresult says why.
 bool drawable(Machine& machine) {
-  if (machine.ingraphics) return true;
+  if (machine.in_graphics) return true;
   machine.error = grNoInitGraph;
   return false;
 }
@@ -56,7 +56,7 @@ int registerbgidriver(void (*driver)()) {
   Machine& machine = current();
   int result = VGA;
   if (driver == &EGAVGA_driver) {
-    machine.driverregistered = true;
+    machine.driver_registered = true;
   } else {
     result = machine.error = grInvalidDriver;
   }
@@ -95,7 +95,7 @@ void initgraph(int* graphdriver, int* graphmode, const char* pathtodriver) {
     code = grInvalidDriver;  // only the VGA's 640 x 480 mode is emulated
   } else if (mode != VGAHI) {
     code = grInvalidMode;
-  } else if (!machine.driverregistered) {
+  } else if (!machine.driver_registered) {
     code = grFileNotFound;  // no driver files are ever loaded
   } else {
     // A failure on demand comes with the library's own text; the back-end's with its reason.
@@ -107,8 +107,8 @@ void initgraph(int* graphdriver, int* graphmode, const char* pathtodriver) {
       code = grError;
     }
     if (code < 0) {
-      machine.failcode = code;
-      machine.failreason = refused.value_or("");
+      machine.fail_code = code;
+      machine.fail_reason = refused.value_or("");
     }
   }
   if (code < 0) {
@@ -116,7 +116,7 @@ void initgraph(int* graphdriver, int* graphmode, const char* pathtodriver) {
     *graphdriver = code;
     return;
   }
-  machine.ingraphics = true;
+  machine.in_graphics = true;
   machine.raster.reset();
   machine.error = grOk;
   *graphdriver = driver;
@@ -126,9 +126,9 @@ void initgraph(int* graphdriver, int* graphmode, const char* pathtodriver) {
 void closegraph() {
   Machine& machine = current();
   machine.traceop([] { return std::string("closegraph"); });
-  if (!machine.ingraphics) return;
+  if (!machine.in_graphics) return;
   machine.backend.closegraphics();
-  machine.ingraphics = false;
+  machine.in_graphics = false;
   vga::resettext(machine.text);
 }
 
@@ -143,9 +143,9 @@ int graphresult() {
 const char* grapherrormsg(int errorcode) {
   Machine& machine = current();
   const char* text = pc::grapherrortext(errorcode);
-  if (errorcode == machine.failcode && !machine.failreason.empty()) {
-    machine.failmessage = std::string(text) + ": " + machine.failreason;
-    text = machine.failmessage.c_str();
+  if (errorcode == machine.fail_code && !machine.fail_reason.empty()) {
+    machine.fail_message = std::string(text) + ": " + machine.fail_reason;
+    text = machine.fail_message.c_str();
   }
   machine.traceop([&] { return "grapherrormsg" + args({errorcode}) + " -> " + pc::quoted(text); });
   return text;
@@ -267,7 +267,7 @@ unsigned imagesize(int left, int top, int right, int bottom) {
 void getimage(int left, int top, int right, int bottom, void* bitmap) {
   Machine& machine = current();
   machine.traceop([&] {
-    return "getimage" + args({left, top, right, bottom}) + " " + machine.buffername(bitmap);
+    return "getimage" + args({left, top, right, bottom}) + " " + machine.buffer_name(bitmap);
   });
   if (drawable(machine)) machine.raster.getimage(left, top, right, bottom, bitmap);
 }
@@ -275,7 +275,7 @@ void getimage(int left, int top, int right, int bottom, void* bitmap) {
 void putimage(int left, int top, const void* bitmap, int op) {
   Machine& machine = current();
   machine.traceop([&] {
-    return "putimage" + args({left, top}) + " " + machine.buffername(bitmap) + " " +
+    return "putimage" + args({left, top}) + " " + machine.buffer_name(bitmap) + " " +
            (op == COPY_PUT ? std::string("COPY_PUT") : std::to_string(op));
   });
   if (!drawable(machine)) return;

@@ -53,7 +53,7 @@ void* malloc(std::size_t size) {
     if (block != nullptr) machine.blocks.push_back(block);
   }
   machine.traceop(
-      [&] { return "malloc " + std::to_string(size) + " -> " + machine.buffername(block); });
+      [&] { return "malloc " + std::to_string(size) + " -> " + machine.buffer_name(block); });
   return block;
 }
 

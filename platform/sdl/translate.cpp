@@ -42,7 +42,7 @@ void KeyTranslator::settle() {
 void KeyTranslator::keydown(const SDL_KeyboardEvent& event, keys::Modifiers state) {
   settle();  // another key came first: no text is coming for the one before
   const keys::Position key = pckey(event.keysym.scancode);
-  if (keys::takestext(key, state)) {
+  if (keys::takes_text(key, state)) {
     pending_ = Pending{key, state};
     swallowtext_ = false;
     return;

@@ -88,10 +88,10 @@ class Raster {
   // and its screen are in; the constructor checks that it fits exactly.
   static constexpr std::size_t heldsize = 1164;
   HeldLines& held() const;
-  void writeheld() const;
+  void write_held() const;
 
   Screen& screen_;
-  alignas(int) mutable std::byte heldplace_[heldsize];
+  alignas(int) mutable std::byte held_place_[heldsize];
 };
 
 }  // namespace vga
