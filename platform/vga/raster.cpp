@@ -501,8 +501,8 @@ wide image_bytes(int64_t w, int64_t h) {
 }  // namespace
 
 Raster::Raster(Screen& screen) : screen_(screen) {
-  static_assert(sizeof(HeldLines) == heldsize && alignof(HeldLines) <= alignof(int),
-                "Raster::heldsize in raster.h is the size of HeldLines");
+  static_assert(sizeof(HeldLines) == held_size && alignof(HeldLines) <= alignof(int),
+                "Raster::held_size in raster.h is the size of HeldLines");
   static_assert(std::is_trivially_destructible_v<HeldLines>);  // never destroyed
   new (held_place_) HeldLines{};
 }

@@ -86,12 +86,12 @@ class Raster {
   // The record of what is held back is the drawing code's own (raster.cpp). It lives here in
   // place rather than behind a pointer, so that it shares the block of memory the machine
   // and its screen are in; the constructor checks that it fits exactly.
-  static constexpr std::size_t heldsize = 1164;
+  static constexpr std::size_t held_size = 1164;
   HeldLines& held() const;
   void write_held() const;
 
   Screen& screen_;
-  alignas(int) mutable std::byte held_place_[heldsize];
+  alignas(int) mutable std::byte held_place_[held_size];
 };
 
 }  // namespace vga
