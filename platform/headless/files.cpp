@@ -135,12 +135,12 @@ void remove_leftovers_of(const std::filesystem::path& path) {
                    [&](std::string_view of) { return of == name; });
 }
 
-WriteError writefailure(const std::filesystem::path& path, const std::string& reason) {
+WriteError write_failure(const std::filesystem::path& path, const std::string& reason) {
   return WriteError("cannot write " + streams::oneline(path.string()) + ": " + reason);
 }
 
-WriteError writefailure(const std::filesystem::path& path, int error) {
-  return writefailure(path, error != 0 ? std::strerror(error) : "write error");
+WriteError write_failure(const std::filesystem::path& path, int error) {
+  return write_failure(path, error != 0 ? std::strerror(error) : "write error");
 }
 
 void make_directory(const std::filesystem::path& directory) {
@@ -158,7 +158,7 @@ void make_directory(const std::filesystem::path& directory) {
 NewFile::NewFile(std::filesystem::path path, Links links, SignalWork onsignal, void* context)
     : path_(std::move(path)) {
   if (std::string refusal = inplace(path_, links); !refusal.empty()) {
-    throw writefailure(path_, refusal);
+    throw write_failure(path_, refusal);
   }
   if (onsignal == nullptr) {
     onsignal = remove_on_signal;
@@ -184,7 +184,7 @@ NewFile::NewFile(std::filesystem::path path, Links links, SignalWork onsignal, v
         throw;
       }
     } else if (errno != EEXIST || attempt >= 100) {
-      throw writefailure(path_, errno);
+      throw write_failure(path_, errno);
     }
   }
 }
@@ -210,7 +210,7 @@ void NewFile::remove_on_signal(void* context) {
 std::FILE* NewFile::stream() {
   if (stream_ == nullptr) {
     stream_ = fdopen(descriptor_, "wb");
-    if (stream_ == nullptr) throw writefailure(path_, errno);
+    if (stream_ == nullptr) throw write_failure(path_, errno);
   }
   return stream_;
 }
@@ -236,7 +236,7 @@ void NewFile::place() {
     unlink(temporary_.c_str());
     letgo();
     enlisted_.reset();
-    throw writefailure(path_, error);
+    throw write_failure(path_, error);
   }
   letgo();
   enlisted_.reset();
@@ -245,7 +245,7 @@ void NewFile::place() {
 void fill(NewFile& file, const std::function<bool(std::FILE*)>& write) {
   std::FILE* stream = file.stream();
   errno = 0;
-  if (!write(stream) || std::fflush(stream) != 0) throw writefailure(file.path(), errno);
+  if (!write(stream) || std::fflush(stream) != 0) throw write_failure(file.path(), errno);
 }
 
 void fill(NewFile& file, std::string_view bytes) {

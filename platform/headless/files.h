@@ -23,8 +23,8 @@ struct WriteError : std::runtime_error {
 };
 
 // "cannot write PATH: REASON", the reason from errno when it has one.
-WriteError writefailure(const std::filesystem::path& path, int error);
-WriteError writefailure(const std::filesystem::path& path, const std::string& reason);
+WriteError write_failure(const std::filesystem::path& path, int error);
+WriteError write_failure(const std::filesystem::path& path, const std::string& reason);
 
 // Creates the directory and any missing parents; an existing directory is fine.
 void make_directory(const std::filesystem::path& directory);

@@ -62,7 +62,7 @@ void Recorder::finish() {
     trace_->finish();
   }
   if (last_only_ && backend_.last() != nullptr) write_screen(out_, *backend_.last());
-  if (outputfailed_) throw writefailure("standard output", output_error_);
+  if (outputfailed_) throw write_failure("standard output", output_error_);
 }
 
 }  // namespace headless

@@ -70,7 +70,7 @@ Box normalised(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
   return {std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
 }
 
-constexpr Box wholescreen{0, 0, screenwidth - 1, screenheight - 1};
+constexpr Box whole_screen{0, 0, screenwidth - 1, screenheight - 1};
 
 // The held-back vertical lines on one row: the covered columns blended in as 8-byte words
 // (plain C++, so every target the raster is built for gets it).
@@ -149,7 +149,7 @@ void write(Screen& screen, HeldLines& held) {
   };
   for (int y = top; y <= bottom; ++y) {
     const bool inrows = held.across.any && held.rows[static_cast<std::size_t>(y)];
-    const bool incolumns = held.down.any && y >= held.down.from && y <= held.down.to;
+    const bool in_columns = held.down.any && y >= held.down.from && y <= held.down.to;
     if (whole(held, cover, y)) {
       if (run < 0) run = y;
       continue;
@@ -159,7 +159,7 @@ void write(Screen& screen, HeldLines& held) {
     if (inrows)
       std::memset(row + held.across.from, held.colour,
                   static_cast<std::size_t>(held.across.to - held.across.from + 1));
-    if (!incolumns) continue;
+    if (!in_columns) continue;
     if (cover.solid_columns) {
       std::memset(row + held.down.first, held.colour,
                   static_cast<std::size_t>(held.down.last - held.down.first + 1));
@@ -326,7 +326,7 @@ void thinline(const Canvas& c, int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
 // The thick-line rule: a 3-pixel line is three thin ones side by side across its direction,
 // one above and one below when it runs at least as far across as down (so also at exactly
 // 45 degrees, and for a single point), one left and one right when it runs further down.
-void thickline(const Canvas& c, int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
+void thick_line(const Canvas& c, int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
   int64_t dx = x2 > x1 ? x2 - x1 : x1 - x2;
   int64_t dy = y2 > y1 ? y2 - y1 : y1 - y2;
   bool across = dx >= dy;
@@ -347,7 +347,7 @@ void thickline(const Canvas& c, int64_t x1, int64_t y1, int64_t x2, int64_t y2) 
 // A line of the pen's thickness.
 void penline(const Canvas& c, bool thick, int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
   if (thick) {
-    thickline(c, x1, y1, x2, y2);
+    thick_line(c, x1, y1, x2, y2);
   } else {
     thinline(c, x1, y1, x2, y2);
   }
@@ -477,7 +477,7 @@ constexpr int64_t ring_fits_64_bits = int64_t{1} << 28;
 RASTER_INLINE Canvas canvas_for(Screen& screen, const Pen& pen, int colour,
                                 HeldLines* held = nullptr) {
   const Viewport& v = pen.viewport;
-  Box area = v.clip ? intersect(wholescreen, {v.left, v.top, v.right, v.bottom}) : wholescreen;
+  Box area = v.clip ? intersect(whole_screen, {v.left, v.top, v.right, v.bottom}) : whole_screen;
   return {screen, area, static_cast<std::uint8_t>(colour & 15), held};
 }
 
@@ -538,7 +538,7 @@ void Raster::cleardevice() {
 void Raster::clearviewport() {
   flush();
   const Viewport& v = pen.viewport;
-  Canvas{screen_, wholescreen, background}.fill({v.left, v.top, v.right, v.bottom});
+  Canvas{screen_, whole_screen, background}.fill({v.left, v.top, v.right, v.bottom});
 }
 
 void Raster::line(int x1, int y1, int x2, int y2) {
@@ -634,7 +634,7 @@ void Raster::getimage(int left, int top, int right, int bottom, void* bitmap) co
   out[2] = static_cast<std::uint8_t>((h - 1) & 0xFF);
   out[3] = static_cast<std::uint8_t>((h - 1) >> 8);
   std::uint8_t* pixels = out + image_header;
-  Box seen = intersect(image, wholescreen);
+  Box seen = intersect(image, whole_screen);
   // What lies off the screen reads as background.
   if (seen != image) {
     std::memset(pixels, background, static_cast<std::size_t>(w * h));
