@@ -227,17 +227,23 @@ struct Canvas {
     }
   }
 
-  // A straight line's box, vertical or horizontal: held back with the lines before it when
-  // it has their colour and, if the same kind is held, runs between the same two rows or
-  // columns; else those are written first.
+  // A straight line's box, vertical or horizontal: held back in `held` when given, else
+  // filled at once.
   RASTER_INLINE void straight(const Box& box, bool down) const {
-    Box b = intersect(box, area);
-    if (b.empty()) return;
-    if (held == nullptr) {
-      fill(b);
+    if (held != nullptr) {
+      hold(*held, box, down);
       return;
     }
-    HeldLines& h = *held;
+    Box b = intersect(box, area);
+    if (!b.empty()) fill(b);
+  }
+
+  // The same box held back with the lines before it when it has their colour and, if the
+  // same kind is held, runs between the same two rows or columns; else those are written
+  // first. (Called directly where the record is known, so that no test for null is left.)
+  RASTER_INLINE void hold(HeldLines& h, const Box& box, bool down) const {
+    Box b = intersect(box, area);
+    if (b.empty()) return;
     const int left = static_cast<int>(b.left), right = static_cast<int>(b.right);
     const int top = static_cast<int>(b.top), bottom = static_cast<int>(b.bottom);
     // Along the line, and across it.
@@ -546,7 +552,7 @@ void Raster::line(int x1, int y1, int x2, int y2) {
   const bool thick = pen.thickness == thickwidth;
   if (x1 == x2 || y1 == y2) {
     const Straight s = straight_line(thick, o.x + x1, o.y + y1, o.x + x2, o.y + y2);
-    canvas_for(screen_, pen, pen.colour, &held()).straight(s.box, s.down);
+    canvas_for(screen_, pen, pen.colour).hold(held(), s.box, s.down);
     return;
   }
   flush();
