@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "brellix-replay: %s (see --help)\n", parsed.error.c_str());
     return badcommandline;
   }
-  headless::endrunonsignals();
+  headless::end_run_on_signals();
   try {
     headless::Backend backend(headless::Recorder::settings(parsed.options));
     headless::Recorder recorder(parsed.options, backend);

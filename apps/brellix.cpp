@@ -68,7 +68,7 @@ int runonconsole(const interactive::Settings& settings) {
   console::Backend backend(settings);
   // A pattern that no key can end is never shown. Without a display either, the program
   // ends as it does without one.
-  const std::string problem = backend.openkeyboards();
+  const std::string problem = backend.open_keyboards();
   if (!problem.empty() && backend.adapter() != pc::Adapter::none) {
     std::fprintf(stderr, "brellix: no keyboard can be read: %s\n", problem.c_str());
     backend.finish();

@@ -28,20 +28,20 @@ namespace {
 
 // Why no picture can be shown, on one line. Where the console was chosen only because no
 // desktop is named, that is said first: the user may have meant a desktop.
-void saynodisplay(const interactive::Settings& settings, const std::string& reason) {
+void say_no_display(const interactive::Settings& settings, const std::string& reason) {
   const std::string unnamed =
       settings.console ? "" : "neither DISPLAY nor WAYLAND_DISPLAY is set, and on the console ";
   std::fprintf(stderr, "brellix: no display can be opened: %s%s\n", unnamed.c_str(),
                reason.c_str());
 }
 
-std::uint32_t nowmillis() {
+std::uint32_t now_millis() {
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
   return static_cast<std::uint32_t>(now.tv_sec * 1000 + now.tv_nsec / 1000000);
 }
 
-long long nowmicros() {
+long long now_micros() {
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
   return static_cast<long long>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
@@ -72,7 +72,7 @@ struct Backend::State {
 
 Backend::Backend(interactive::Settings settings)
     : state_(std::make_unique<State>(std::move(settings))) {
-  holdendsignals();
+  hold_end_signals();
   for (const std::string& complaint : state_->settings_.complaints) {
     std::fprintf(stderr, "brellix: %s\n", complaint.c_str());
   }
@@ -85,17 +85,17 @@ Backend::~Backend() {
   finish();
 }
 
-std::string Backend::openkeyboards() {
+std::string Backend::open_keyboards() {
   State& s = *state_;
   // Where the terminal cannot be taken, the keys are kept from it by a grab instead.
-  s.terminal_ = taketerminal();
+  s.terminal_ = take_terminal();
   const std::string problem = s.keyboards_.open(!s.terminal_);
   if (!problem.empty()) {
-    releaseterminal();
+    release_terminal();
     s.terminal_ = false;
     return problem;
   }
-  KeyboardConfig config = readkeyboardfile();
+  KeyboardConfig config = read_keyboard_file();
   if (s.settings_.keyboard) {
     config.layout = s.settings_.keyboard->layout;
     config.variant = s.settings_.keyboard->variant;
@@ -105,7 +105,7 @@ std::string Backend::openkeyboards() {
     std::fprintf(stderr, "brellix: %s; the keys type as on a US keyboard\n", reason.c_str());
   }
   bool numlock = false, capslock = false;
-  s.keyboards_.locklights(numlock, capslock);
+  s.keyboards_.lock_lights(numlock, capslock);
   s.layout_.setlocks(numlock, capslock);
   return "";
 }
@@ -116,14 +116,14 @@ pc::Adapter Backend::adapter() {
     s.tried_ = true;
     std::string reason;
     bool nodevice = false;
-    s.output_ = openmodesetting(s.settings_, reason, nodevice);
+    s.output_ = open_mode_setting(s.settings_, reason, nodevice);
     if (!s.output_ && nodevice) {
       // No mode-setting driver has the GPU: the firmware's frame buffer may be there.
       std::string fbreason;
-      s.output_ = openframebuffer(fbreason);
+      s.output_ = open_framebuffer(fbreason);
       if (!s.output_) reason += "; " + fbreason;
     }
-    if (!s.output_) saynodisplay(s.settings_, reason);
+    if (!s.output_) say_no_display(s.settings_, reason);
   }
   return s.output_ ? pc::Adapter::vga : pc::Adapter::none;
 }
@@ -155,20 +155,20 @@ void Backend::State::readkeys() {
   keyboards_.read([&](std::uint16_t code, int value, bool synced) {
     if (const std::optional<pc::Keystroke> key = layout_.key(code, value, synced)) {
       // Timed from the first key since the last present that the program gets.
-      if (keyat_ == 0) keyat_ = nowmicros();
+      if (keyat_ == 0) keyat_ = now_micros();
       queue_.push_back(*key);
     }
   });
   if (layout_.numlock() != numlock || layout_.capslock() != capslock) {
-    keyboards_.setlocklights(layout_.numlock(), layout_.capslock());
+    keyboards_.set_lock_lights(layout_.numlock(), layout_.capslock());
   }
 }
 
 void Backend::State::show(const pc::Display& display) {
   if (!output_) return;
-  output_->present(display, nowmillis());
+  output_->present(display, now_millis());
   if (keyat_ != 0 && presented_ && settings_.reportpresent) {
-    std::fprintf(stderr, "brellix: key to present %lld us\n", nowmicros() - keyat_);
+    std::fprintf(stderr, "brellix: key to present %lld us\n", now_micros() - keyat_);
   }
   keyat_ = 0;
   if (presented_) return;
@@ -184,7 +184,7 @@ pc::Keystroke Backend::waitkey(const pc::Display& display) {
   State& s = *state_;
   s.readkeys();
   if (!s.ending() && s.queue_.empty()) s.show(display);
-  std::uint32_t blink = display.graphics ? 0 : vga::nextblink(nowmillis());
+  std::uint32_t blink = display.graphics ? 0 : vga::nextblink(now_millis());
   std::vector<pollfd> fds;
   while (!s.ending() && s.queue_.empty()) {
     fds.clear();
@@ -192,13 +192,13 @@ pc::Keystroke Backend::waitkey(const pc::Display& display) {
     if (endsignalfd() >= 0) fds.push_back({endsignalfd(), POLLIN, 0});
     int timeout = -1;  // the graphics screen never changes while the program waits
     if (!display.graphics) {
-      const std::uint32_t now = nowmillis();
+      const std::uint32_t now = now_millis();
       timeout = static_cast<int>(blink - std::min(now, blink));
     }
     poll(fds.data(), fds.size(), timeout);
     s.readkeys();
-    if (!display.graphics && static_cast<std::int32_t>(nowmillis() - blink) >= 0) {
-      blink = vga::nextblink(nowmillis());
+    if (!display.graphics && static_cast<std::int32_t>(now_millis() - blink) >= 0) {
+      blink = vga::nextblink(now_millis());
       if (!s.ending() && s.queue_.empty()) s.show(display);  // the cursor blinks
     }
   }
@@ -214,8 +214,8 @@ bool Backend::finish() {
   State& s = *state_;
   if (s.output_) s.output_->close();
   s.output_.reset();
-  s.keyboards_.restorelights();
-  releaseterminal();
+  s.keyboards_.restore_lights();
+  release_terminal();
   s.terminal_ = false;
   // Nothing is left that a signal should wait for: a write that blocks ends with it.
   endatonce();
@@ -232,15 +232,15 @@ bool listdisplays(const interactive::Settings& settings, std::string& lines) {
   std::vector<Connector> connectors;
   std::string reason;
   bool nodevice = false;
-  if (!readconnectors(connectors, reason, nodevice)) {
+  if (!read_connectors(connectors, reason, nodevice)) {
     interactive::Monitor firmware;
     std::string fbreason;
-    if (nodevice && readframebuffer(firmware, fbreason)) {
+    if (nodevice && read_framebuffer(firmware, fbreason)) {
       lines += interactive::describe(firmware) + "; the firmware's frame buffer, at its own mode\n";
       return true;
     }
     if (nodevice) reason += "; " + fbreason;
-    saynodisplay(settings, reason);
+    say_no_display(settings, reason);
     return false;
   }
   for (std::size_t i = 0; i < connectors.size(); ++i) {

@@ -22,7 +22,7 @@ class Backend final : public pc::Backend {
 
   // Opens the keyboards: empty when there is one to read, else the one line that says why
   // not and what to do. Before anything else: a pattern no key can end is never shown.
-  std::string openkeyboards();
+  std::string open_keyboards();
 
   pc::Adapter adapter() override;
   std::optional<std::string> opengraphics() override;

@@ -22,7 +22,7 @@ sigset_t endings() {
 
 }  // namespace
 
-void holdendsignals() {
+void hold_end_signals() {
   if (descriptor >= 0) return;
   const sigset_t set = endings();
   sigprocmask(SIG_BLOCK, &set, nullptr);

@@ -7,7 +7,7 @@
 namespace console {
 
 // Holds them back; before any other thread could start.
-void holdendsignals();
+void hold_end_signals();
 // Readable when one has come: for poll().
 int endsignalfd();
 // Takes what has come; the first end signal caught so far, or 0.

@@ -139,9 +139,9 @@ constexpr std::array<Place, 105> places{{
 
 // Indexed by key code, up to the last code of the table; a key of no PC keyboard has scan
 // code 0.
-constexpr std::size_t tablesize = KEY_COMPOSE + 1;
-constexpr std::array<Position, tablesize> bycode = [] {
-  std::array<Position, tablesize> table{};
+constexpr std::size_t table_size = KEY_COMPOSE + 1;
+constexpr std::array<Position, table_size> bycode = [] {
+  std::array<Position, table_size> table{};
   for (const Place& place : places) table[place.code] = place.key;
   return table;
 }();
@@ -159,7 +159,7 @@ static_assert(distinct(), "no key is listed twice");
 }  // namespace
 
 keys::Position pckey(std::uint16_t code) {
-  if (code >= tablesize) return {};
+  if (code >= table_size) return {};
   return bycode[code];
 }
 

@@ -115,7 +115,7 @@ std::string FrameBuffer::describe() const {
 
 }  // namespace
 
-bool readframebuffer(interactive::Monitor& monitor, std::string& reason, const std::string& path) {
+bool read_framebuffer(interactive::Monitor& monitor, std::string& reason, const std::string& path) {
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   fb_var_screeninfo var{};
   fb_fix_screeninfo fix{};
@@ -133,7 +133,7 @@ bool readframebuffer(interactive::Monitor& monitor, std::string& reason, const s
   return true;
 }
 
-std::unique_ptr<Output> openframebuffer(std::string& reason, const std::string& path) {
+std::unique_ptr<Output> open_framebuffer(std::string& reason, const std::string& path) {
   const int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
   if (fd < 0) {
     reason = path + " cannot be opened (" + std::strerror(errno) + ")";

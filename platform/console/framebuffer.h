@@ -12,10 +12,10 @@ namespace console {
 
 // Nothing, with the reason, when there is no frame buffer that shows true colour in 16,
 // 24 or 32 bits a pixel.
-std::unique_ptr<Output> openframebuffer(std::string& reason, const std::string& path = "/dev/fb0");
+std::unique_ptr<Output> open_framebuffer(std::string& reason, const std::string& path = "/dev/fb0");
 
 // The frame buffer as --list-displays shows it; false, with the reason, when there is none.
-bool readframebuffer(interactive::Monitor& monitor, std::string& reason,
-                     const std::string& path = "/dev/fb0");
+bool read_framebuffer(interactive::Monitor& monitor, std::string& reason,
+                      const std::string& path = "/dev/fb0");
 
 }  // namespace console

@@ -14,7 +14,7 @@ std::string_view trim(std::string_view text) {
   return text;
 }
 
-bool plainvalue(std::string_view value) {
+bool plain_value(std::string_view value) {
   for (const char c : value) {
     const bool word = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
     if (!word && c != '_' && c != '-' && c != ',' && c != ':' && c != '(' && c != ')') return false;
@@ -31,14 +31,14 @@ bool unquote(std::string_view value, std::string& out) {
       value.back() == value.front()) {
     value = value.substr(1, value.size() - 2);
   }
-  if (!plainvalue(value)) return false;
+  if (!plain_value(value)) return false;
   out = std::string(value);
   return true;
 }
 
 }  // namespace
 
-KeyboardConfig parsekeyboardfile(std::string_view text) {
+KeyboardConfig parse_keyboard_file(std::string_view text) {
   KeyboardConfig config;
   std::istringstream lines{std::string(text)};
   for (std::string line; std::getline(lines, line);) {
@@ -58,12 +58,12 @@ KeyboardConfig parsekeyboardfile(std::string_view text) {
   return config;
 }
 
-KeyboardConfig readkeyboardfile(const std::string& path) {
+KeyboardConfig read_keyboard_file(const std::string& path) {
   std::ifstream in(path);
   if (!in) return {};
   std::ostringstream text;
   text << in.rdbuf();
-  return parsekeyboardfile(text.str());
+  return parse_keyboard_file(text.str());
 }
 
 }  // namespace console

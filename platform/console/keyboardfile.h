@@ -16,9 +16,9 @@ struct KeyboardConfig {
 // their quotes taken off; a later assignment wins, as in the shell. Comments, other lines
 // and values that hold anything but the characters layout names are made of (letters,
 // digits, '_', '-', ',', ':', '(', ')') are passed over.
-KeyboardConfig parsekeyboardfile(std::string_view text);
+KeyboardConfig parse_keyboard_file(std::string_view text);
 
 // The file read from `path`; everything empty when it cannot be read.
-KeyboardConfig readkeyboardfile(const std::string& path = "/etc/default/keyboard");
+KeyboardConfig read_keyboard_file(const std::string& path = "/etc/default/keyboard");
 
 }  // namespace console

@@ -91,12 +91,12 @@ std::string Keyboards::open(bool grab) {
   return "none of the input devices in " + folder_ + " is a keyboard: connect one";
 }
 
-void Keyboards::locklights(bool& numlock, bool& capslock) const {
+void Keyboards::lock_lights(bool& numlock, bool& capslock) const {
   numlock = numlock_;
   capslock = capslock_;
 }
 
-void Keyboards::setlocklights(bool numlock, bool capslock) {
+void Keyboards::set_lock_lights(bool numlock, bool capslock) {
   for (const auto& d : devices_) {
     if (!libevdev_has_event_type(d->evdev, EV_LED)) continue;
     libevdev_kernel_set_led_values(d->evdev, LED_NUML, numlock ? LIBEVDEV_LED_ON : LIBEVDEV_LED_OFF,
@@ -104,8 +104,8 @@ void Keyboards::setlocklights(bool numlock, bool capslock) {
   }
 }
 
-void Keyboards::restorelights() {
-  setlocklights(numlock_, capslock_);
+void Keyboards::restore_lights() {
+  set_lock_lights(numlock_, capslock_);
 }
 
 void Keyboards::pollfds(std::vector<pollfd>& fds) const {

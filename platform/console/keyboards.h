@@ -25,11 +25,11 @@ class Keyboards {
   // be taken).
   std::string open(bool grab);
   // The Num Lock and Caps Lock lights of the first keyboard, as the console left them.
-  void locklights(bool& numlock, bool& capslock) const;
+  void lock_lights(bool& numlock, bool& capslock) const;
   // Lights them on every keyboard.
-  void setlocklights(bool numlock, bool capslock);
+  void set_lock_lights(bool numlock, bool capslock);
   // Puts back the lights found at the start.
-  void restorelights();
+  void restore_lights();
 
   // The descriptors to wait on: the keyboards and the folder's watch.
   void pollfds(std::vector<pollfd>& fds) const;

@@ -25,22 +25,22 @@ void HeldKeys::key(std::uint16_t code, int value) {
   const bool down = value != 0;
   switch (code) {
     case KEY_LEFTSHIFT:
-      leftshift_ = down;
+      left_shift_ = down;
       break;
     case KEY_RIGHTSHIFT:
-      rightshift_ = down;
+      right_shift_ = down;
       break;
     case KEY_LEFTCTRL:
-      leftctrl_ = down;
+      left_ctrl_ = down;
       break;
     case KEY_RIGHTCTRL:
-      rightctrl_ = down;
+      right_ctrl_ = down;
       break;
     case KEY_LEFTALT:
       leftalt_ = down;
       break;
     case KEY_RIGHTALT:
-      rightalt_ = down;
+      right_alt_ = down;
       break;
     case KEY_NUMLOCK:
       if (down) numlock_ = !numlock_;
@@ -59,10 +59,10 @@ void HeldKeys::setlocks(bool numlock, bool capslock) {
 }
 
 keys::Modifiers HeldKeys::modifiers() const {
-  return {.shift = leftshift_ || rightshift_,
-          .ctrl = leftctrl_ || rightctrl_,
-          .alt = leftalt_ || (rightalt_ && !altgr_),
-          .altgr = rightalt_ && altgr_,
+  return {.shift = left_shift_ || right_shift_,
+          .ctrl = left_ctrl_ || right_ctrl_,
+          .alt = leftalt_ || (right_alt_ && !altgr_),
+          .altgr = right_alt_ && altgr_,
           .capslock = capslock_,
           .numlock = numlock_};
 }

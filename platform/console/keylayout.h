@@ -31,8 +31,8 @@ class HeldKeys {
 
  private:
   bool altgr_;
-  bool leftshift_ = false, rightshift_ = false, leftctrl_ = false, rightctrl_ = false;
-  bool leftalt_ = false, rightalt_ = false;
+  bool left_shift_ = false, right_shift_ = false, left_ctrl_ = false, right_ctrl_ = false;
+  bool leftalt_ = false, right_alt_ = false;
   bool numlock_ = false, capslock_ = false;
 };
 

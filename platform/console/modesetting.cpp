@@ -20,13 +20,13 @@ namespace {
 
 constexpr int cards = 16;
 // The longest wait for a page flip: a vertical blank comes every 8 to 33 ms.
-constexpr int flipwaitmillis = 500;
+constexpr int flip_wait_millis = 500;
 
 std::string cardpath(int index) {
   return "/dev/dri/card" + std::to_string(index);
 }
 
-std::string connectorname(const drmModeConnector* c) {
+std::string connector_name(const drmModeConnector* c) {
   const char* type = drmModeGetConnectorTypeName(c->connector_type);
   return std::string(type != nullptr ? type : "Unknown") + "-" +
          std::to_string(c->connector_type_id);
@@ -40,7 +40,7 @@ interactive::Mode modeof(const drmModeModeInfo& m) {
   return {m.hdisplay, m.vdisplay, rate, (m.type & DRM_MODE_TYPE_PREFERRED) != 0};
 }
 
-bool samemode(const drmModeModeInfo& a, const drmModeModeInfo& b) {
+bool same_mode(const drmModeModeInfo& a, const drmModeModeInfo& b) {
   return a.clock == b.clock && a.hdisplay == b.hdisplay && a.hsync_start == b.hsync_start &&
          a.hsync_end == b.hsync_end && a.htotal == b.htotal && a.vdisplay == b.vdisplay &&
          a.vsync_start == b.vsync_start && a.vsync_end == b.vsync_end && a.vtotal == b.vtotal &&
@@ -75,7 +75,7 @@ struct Found {
 };
 
 // The connected connectors of the card open on `fd`.
-std::vector<Found> connectorsof(int fd, const std::string& card) {
+std::vector<Found> connectors_of(int fd, const std::string& card) {
   std::vector<Found> found;
   drmModeRes* resources = drmModeGetResources(fd);
   if (resources == nullptr) return found;
@@ -85,7 +85,7 @@ std::vector<Found> connectorsof(int fd, const std::string& card) {
     if (c->connection == DRM_MODE_CONNECTED && c->count_modes > 0) {
       Found f;
       f.connector.card = card;
-      f.connector.name = connectorname(c);
+      f.connector.name = connector_name(c);
       f.id = c->connector_id;
       f.crtc = crtcfor(fd, resources, c);
       drmModeCrtc* crtc = f.crtc != 0 ? drmModeGetCrtc(fd, f.crtc) : nullptr;
@@ -93,7 +93,7 @@ std::vector<Found> connectorsof(int fd, const std::string& card) {
         f.modes.push_back(c->modes[m]);
         f.connector.modes.push_back(modeof(c->modes[m]));
         if (crtc != nullptr && crtc->mode_valid && f.connector.current < 0 && c->encoder_id != 0 &&
-            samemode(crtc->mode, c->modes[m]))
+            same_mode(crtc->mode, c->modes[m]))
           f.connector.current = m;
       }
       if (crtc != nullptr) drmModeFreeCrtc(crtc);
@@ -221,7 +221,7 @@ bool ModeSetting::waitflip() {
   };
   while (flipping_) {
     pollfd ready{fd_, POLLIN, 0};
-    const int n = poll(&ready, 1, flipwaitmillis);
+    const int n = poll(&ready, 1, flip_wait_millis);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       flipping_ = false;  // no answer: the next picture is set, not flipped
@@ -296,11 +296,11 @@ std::string ModeSetting::describe() const {
 
 }  // namespace
 
-bool readconnectors(std::vector<Connector>& connectors, std::string& reason, bool& nodevice) {
+bool read_connectors(std::vector<Connector>& connectors, std::string& reason, bool& nodevice) {
   std::string refusal;
   bool anycard = false;
   eachcard(refusal, anycard, [&](int fd, const std::string& path) {
-    for (Found& f : connectorsof(fd, path)) connectors.push_back(std::move(f.connector));
+    for (Found& f : connectors_of(fd, path)) connectors.push_back(std::move(f.connector));
     ::close(fd);
     return true;
   });
@@ -312,14 +312,14 @@ bool readconnectors(std::vector<Connector>& connectors, std::string& reason, boo
   return false;
 }
 
-std::unique_ptr<Output> openmodesetting(const interactive::Settings& settings, std::string& reason,
-                                        bool& nodevice) {
+std::unique_ptr<Output> open_mode_setting(const interactive::Settings& settings,
+                                          std::string& reason, bool& nodevice) {
   std::string refusal;
   bool anycard = false;
   int seen = 0;
   std::unique_ptr<Output> output;
   eachcard(refusal, anycard, [&](int fd, const std::string& path) {
-    std::vector<Found> found = connectorsof(fd, path);
+    std::vector<Found> found = connectors_of(fd, path);
     const int here = static_cast<int>(found.size());
     if (settings.display >= seen + here) {
       seen += here;
@@ -345,7 +345,7 @@ std::unique_ptr<Output> openmodesetting(const interactive::Settings& settings, s
                  settings.display, seen - 1);
     interactive::Settings primary = settings;
     primary.display = 0;
-    return openmodesetting(primary, reason, nodevice);
+    return open_mode_setting(primary, reason, nodevice);
   } else {
     reason = !refusal.empty() ? refusal
              : anycard        ? "no monitor is connected to the display's cards in /dev/dri"

@@ -23,11 +23,11 @@ struct Connector {
 // The connected connectors of every card, in the cards' order: what --display counts.
 // False, with the reason, when no card can be opened or none has a monitor connected;
 // `nodevice` tells that there is no card at all (the firmware's frame buffer may serve).
-bool readconnectors(std::vector<Connector>& connectors, std::string& reason, bool& nodevice);
+bool read_connectors(std::vector<Connector>& connectors, std::string& reason, bool& nodevice);
 
 // The output on the connector that --display chooses, in the mode --mode chooses; nothing,
 // with the reason, when it cannot be had.
-std::unique_ptr<Output> openmodesetting(const interactive::Settings& settings, std::string& reason,
-                                        bool& nodevice);
+std::unique_ptr<Output> open_mode_setting(const interactive::Settings& settings,
+                                          std::string& reason, bool& nodevice);
 
 }  // namespace console

@@ -58,13 +58,13 @@ bool Painter::paint(const pc::Display& display, std::uint32_t millis, int buffer
     drawn_ = Copy{{}, kind};
   }
   auto* memory = reinterpret_cast<unsigned char*>(memory_.data());
-  const int memorypitch = width_ * 4;
+  const int memory_pitch = width_ * 4;
   const std::vector<vga::Area> drawn = drawn_.changes.since(picture, width, height);
   for (const vga::Area& a : drawn) {
     scaler_.draw(picture, width, a, scale,
-                 memory + static_cast<std::ptrdiff_t>(p.y + a.y * scale) * memorypitch +
+                 memory + static_cast<std::ptrdiff_t>(p.y + a.y * scale) * memory_pitch +
                      static_cast<std::ptrdiff_t>(p.x + a.x * scale) * 4,
-                 memorypitch);
+                 memory_pitch);
   }
   Copy& target = buffers_.at(static_cast<std::size_t>(buffer));
   if (target.kind != kind) {

@@ -17,18 +17,18 @@ namespace {
 volatile int terminal = -1;
 int ownedfd = -1;  // opened here, so closed here
 long textmode = KD_TEXT;
-long keyboardmode = K_UNICODE;
+long keyboard_mode = K_UNICODE;
 
 constexpr int crashes[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
 
 // A crash puts the terminal back first, then takes its usual course.
 void oncrash(int number) {
-  releaseterminal();
+  release_terminal();
   std::signal(number, SIG_DFL);
   std::raise(number);
 }
 
-bool isterminal(int fd, long& mode) {
+bool is_terminal(int fd, long& mode) {
   int kdmode = 0;
   if (ioctl(fd, KDGETMODE, &kdmode) != 0) return false;
   mode = kdmode;
@@ -38,7 +38,7 @@ bool isterminal(int fd, long& mode) {
 bool take(int fd) {
   long mode = 0;
   int kbmode = 0;
-  if (!isterminal(fd, mode) || ioctl(fd, KDGKBMODE, &kbmode) != 0) return false;
+  if (!is_terminal(fd, mode) || ioctl(fd, KDGKBMODE, &kbmode) != 0) return false;
   // The keyboard goes off first: a terminal that cannot be changed is left as it is.
   if (ioctl(fd, KDSKBMODE, K_OFF) != 0) return false;
   if (ioctl(fd, KDSETMODE, KD_GRAPHICS) != 0) {
@@ -46,14 +46,14 @@ bool take(int fd) {
     return false;
   }
   textmode = mode;
-  keyboardmode = kbmode;
+  keyboard_mode = kbmode;
   terminal = fd;
   return true;
 }
 
 }  // namespace
 
-bool taketerminal() {
+bool take_terminal() {
   if (terminal >= 0) return true;
   bool taken = false;
   for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
@@ -79,12 +79,12 @@ bool taketerminal() {
   return true;
 }
 
-void releaseterminal() {
+void release_terminal() {
   const int fd = terminal;
   if (fd < 0) return;
   terminal = -1;
   ioctl(fd, KDSETMODE, textmode);
-  ioctl(fd, KDSKBMODE, keyboardmode);
+  ioctl(fd, KDSKBMODE, keyboard_mode);
   // Whatever reached the terminal while its keyboard was off is not typed into the shell.
   tcflush(fd, TCIFLUSH);
   if (fd == ownedfd) {

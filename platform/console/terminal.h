@@ -9,9 +9,9 @@ namespace console {
 // Finds the program's virtual terminal (a standard descriptor that is one, the controlling
 // terminal, else the one in front) and takes it; false when there is none that the program
 // may change (started from elsewhere, as over ssh).
-bool taketerminal();
+bool take_terminal();
 // Puts the terminal's mode and keyboard back; nothing when it was not taken. Safe in a
 // signal handler.
-void releaseterminal();
+void release_terminal();
 
 }  // namespace console

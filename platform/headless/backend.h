@@ -39,8 +39,6 @@ class Backend final : public pc::Backend, public pc::Probe {
   // The screen at the last wait; null before the first wait, or when none are kept.
   const Shot* last() const { return screens_.empty() ? nullptr : &screens_.back(); }
   int waits() const { return waits_; }
-  // How many keys the program has taken so far.
-  std::size_t keysused() const { return nextkey_; }
   // Everything the program wrote to standard output.
   const std::string& output() const { return output_; }
 

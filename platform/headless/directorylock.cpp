@@ -20,7 +20,7 @@ DirectoryLock::DirectoryLock(const std::filesystem::path& directory) {
   close(descriptor_);
   descriptor_ = -1;
   if (error == EWOULDBLOCK) {
-    throw writefailure(directory, "another run of brellix-replay is writing its screens there");
+    throw write_failure(directory, "another run of brellix-replay is writing its screens there");
   }
 }
 

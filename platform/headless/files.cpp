@@ -23,7 +23,7 @@ namespace {
 // within the 255 bytes a name may have), this process's number, and a count when taken.
 constexpr std::size_t namekept = 200;
 
-std::string temporaryname(const std::filesystem::path& path, int attempt) {
+std::string temporary_name(const std::filesystem::path& path, int attempt) {
   // Appended piece by piece: GCC 12 at -O3 takes "." + name for an overlapping copy
   // (-Wrestrict) and warns falsely.
   std::string name = ".";
@@ -49,8 +49,8 @@ std::string inplace(const std::filesystem::path& path, Links links) {
   return "";
 }
 
-// A number as temporaryname writes it: decimal digits without a leading zero, within an int.
-std::optional<int> plainnumber(std::string_view digits) {
+// A number as temporary_name writes it: decimal digits without a leading zero, within an int.
+std::optional<int> plain_number(std::string_view digits) {
   if (digits.empty() || digits.size() > 10 || digits[0] == '0') return std::nullopt;
   long long value = 0;
   for (char c : digits) {
@@ -61,7 +61,7 @@ std::optional<int> plainnumber(std::string_view digits) {
   return static_cast<int>(value);
 }
 
-// What a temporary name may say: the name of the file it was for (as temporaryname cut it)
+// What a temporary name may say: the name of the file it was for (as temporary_name cut it)
 // and the process that made it. ".NAME.PID.COUNT" reads two ways, as NAME may end in
 // ".digits": both are given.
 struct Reading {
@@ -69,7 +69,7 @@ struct Reading {
   int process;
 };
 
-std::vector<Reading> readtemporary(std::string_view name) {
+std::vector<Reading> read_temporary(std::string_view name) {
   std::vector<Reading> readings;
   if (!name.starts_with('.')) return readings;
   name.remove_prefix(1);
@@ -79,7 +79,7 @@ std::vector<Reading> readtemporary(std::string_view name) {
     for (int k = 0; k < numbers; ++k) {
       const std::size_t dot = rest.rfind('.');
       if (dot == rest.npos || dot == 0) return readings;
-      process = plainnumber(rest.substr(dot + 1));
+      process = plain_number(rest.substr(dot + 1));
       if (!process) return readings;
       rest = rest.substr(0, dot);
     }
@@ -108,14 +108,14 @@ bool inuse(int directory, const char* name) {
 
 }  // namespace
 
-void removeleftovers(const std::filesystem::path& directory,
-                     const std::function<bool(std::string_view name)>& belongs) {
+void remove_leftovers(const std::filesystem::path& directory,
+                      const std::function<bool(std::string_view name)>& belongs) {
   DIR* listing = opendir(directory.c_str());
   if (listing == nullptr) return;
   const int descriptor = dirfd(listing);
   std::vector<std::string> gone;  // removed once the listing is read, not while it is
   while (const dirent* entry = readdir(listing)) {
-    for (const Reading& reading : readtemporary(entry->d_name)) {
+    for (const Reading& reading : read_temporary(entry->d_name)) {
       if (!belongs(reading.name) || running(reading.process)) continue;
       struct stat status {};
       if (fstatat(descriptor, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
@@ -129,21 +129,21 @@ void removeleftovers(const std::filesystem::path& directory,
   closedir(listing);
 }
 
-void removeleftoversof(const std::filesystem::path& path) {
+void remove_leftovers_of(const std::filesystem::path& path) {
   const std::string name = path.filename().string().substr(0, namekept);
-  removeleftovers(path.has_parent_path() ? path.parent_path() : ".",
-                  [&](std::string_view of) { return of == name; });
+  remove_leftovers(path.has_parent_path() ? path.parent_path() : ".",
+                   [&](std::string_view of) { return of == name; });
 }
 
-WriteError writefailure(const std::filesystem::path& path, const std::string& reason) {
+WriteError write_failure(const std::filesystem::path& path, const std::string& reason) {
   return WriteError("cannot write " + streams::oneline(path.string()) + ": " + reason);
 }
 
-WriteError writefailure(const std::filesystem::path& path, int error) {
-  return writefailure(path, error != 0 ? std::strerror(error) : "write error");
+WriteError write_failure(const std::filesystem::path& path, int error) {
+  return write_failure(path, error != 0 ? std::strerror(error) : "write error");
 }
 
-void makedirectory(const std::filesystem::path& directory) {
+void make_directory(const std::filesystem::path& directory) {
   std::error_code error;
   std::filesystem::create_directories(directory, error);
   if (!error && !std::filesystem::is_directory(directory, error)) {
@@ -158,14 +158,14 @@ void makedirectory(const std::filesystem::path& directory) {
 NewFile::NewFile(std::filesystem::path path, Links links, SignalWork onsignal, void* context)
     : path_(std::move(path)) {
   if (std::string refusal = inplace(path_, links); !refusal.empty()) {
-    throw writefailure(path_, refusal);
+    throw write_failure(path_, refusal);
   }
   if (onsignal == nullptr) {
-    onsignal = removeonsignal;
+    onsignal = remove_on_signal;
     context = this;
   }
   for (int attempt = 0; descriptor_ < 0; ++attempt) {
-    temporary_ = temporaryname(path_, attempt);
+    temporary_ = temporary_name(path_, attempt);
     SignalsHeld held;
     descriptor_ =
         open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
@@ -184,7 +184,7 @@ NewFile::NewFile(std::filesystem::path path, Links links, SignalWork onsignal, v
         throw;
       }
     } else if (errno != EEXIST || attempt >= 100) {
-      throw writefailure(path_, errno);
+      throw write_failure(path_, errno);
     }
   }
 }
@@ -203,14 +203,14 @@ void NewFile::letgo() {
   lock_ = -1;
 }
 
-void NewFile::removeonsignal(void* context) {
+void NewFile::remove_on_signal(void* context) {
   unlink(static_cast<NewFile*>(context)->temporary_.c_str());
 }
 
 std::FILE* NewFile::stream() {
   if (stream_ == nullptr) {
     stream_ = fdopen(descriptor_, "wb");
-    if (stream_ == nullptr) throw writefailure(path_, errno);
+    if (stream_ == nullptr) throw write_failure(path_, errno);
   }
   return stream_;
 }
@@ -236,7 +236,7 @@ void NewFile::place() {
     unlink(temporary_.c_str());
     letgo();
     enlisted_.reset();
-    throw writefailure(path_, error);
+    throw write_failure(path_, error);
   }
   letgo();
   enlisted_.reset();
@@ -245,7 +245,7 @@ void NewFile::place() {
 void fill(NewFile& file, const std::function<bool(std::FILE*)>& write) {
   std::FILE* stream = file.stream();
   errno = 0;
-  if (!write(stream) || std::fflush(stream) != 0) throw writefailure(file.path(), errno);
+  if (!write(stream) || std::fflush(stream) != 0) throw write_failure(file.path(), errno);
 }
 
 void fill(NewFile& file, std::string_view bytes) {
@@ -254,7 +254,7 @@ void fill(NewFile& file, std::string_view bytes) {
   });
 }
 
-void placetogether(std::initializer_list<NewFile*> files) {
+void place_together(std::initializer_list<NewFile*> files) {
   SignalsHeld held;
   for (auto file = files.begin(); file != files.end(); ++file) {
     try {

@@ -23,11 +23,11 @@ struct WriteError : std::runtime_error {
 };
 
 // "cannot write PATH: REASON", the reason from errno when it has one.
-WriteError writefailure(const std::filesystem::path& path, int error);
-WriteError writefailure(const std::filesystem::path& path, const std::string& reason);
+WriteError write_failure(const std::filesystem::path& path, int error);
+WriteError write_failure(const std::filesystem::path& path, const std::string& reason);
 
 // Creates the directory and any missing parents; an existing directory is fine.
-void makedirectory(const std::filesystem::path& directory);
+void make_directory(const std::filesystem::path& directory);
 
 // What a symbolic link at a file's name gets: replaced (in the output directory, which is
 // the tool's own), or left alone with the file refused (a name given anywhere, where the
@@ -60,7 +60,7 @@ class NewFile {
   void place();
 
   // In a signal handler: removes the temporary file of the NewFile at `context`.
-  static void removeonsignal(void* context);
+  static void remove_on_signal(void* context);
 
  private:
   bool close();  // false when the data could not be written
@@ -86,13 +86,13 @@ void fill(NewFile& file, std::string_view bytes);
 // files named as NewFile names them, for a file whose name `belongs` accepts (cut short as
 // temporary names cut it), whose process has ended and which no process holds as its own.
 // As far as it can: one that cannot be removed stays, without a word.
-void removeleftovers(const std::filesystem::path& directory,
-                     const std::function<bool(std::string_view name)>& belongs);
+void remove_leftovers(const std::filesystem::path& directory,
+                      const std::function<bool(std::string_view name)>& belongs);
 // The same for the leftovers of one file, in its directory.
-void removeleftoversof(const std::filesystem::path& path);
+void remove_leftovers_of(const std::filesystem::path& path);
 
 // Puts files that belong together in place, none parted from the others by a signal; when
 // one cannot be put in place, those before it are taken away again. Throws WriteError.
-void placetogether(std::initializer_list<NewFile*> files);
+void place_together(std::initializer_list<NewFile*> files);
 
 }  // namespace headless

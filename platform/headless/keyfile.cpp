@@ -27,7 +27,7 @@ std::string KeyFile::unreadable(int error) const {
   return "cannot read " + name_ + ": " + std::strerror(error);
 }
 
-std::string KeyFile::badtoken(const KeyTokens& tokens) const {
+std::string KeyFile::bad_token(const KeyTokens& tokens) const {
   return "bad key token '" + tokens.bad() + "' in " + name_ + ", line " +
          std::to_string(tokens.badline());
 }
@@ -52,8 +52,8 @@ bool KeyFile::fill(std::size_t most) {
 }
 
 std::optional<char> KeyFile::nextbyte() {
-  if (aheadat_ < ahead_.size()) return ahead_[aheadat_++];
-  if (aheadwhole_) return std::nullopt;
+  if (ahead_at_ < ahead_.size()) return ahead_[ahead_at_++];
+  if (ahead_is_whole_) return std::nullopt;
   if (at_ == size_ && !fill()) return std::nullopt;
   return block_[at_++];
 }
@@ -83,23 +83,23 @@ std::string KeyFile::check() {
     consumed_ = 0;
     if (error_.empty() && lseek(descriptor_, start_, SEEK_SET) < 0) error_ = unreadable(errno);
   } else {
-    aheadwhole_ = whole;
+    ahead_is_whole_ = whole;
   }
   if (!error_.empty()) return error_;
   if (whole) tokens.end();  // a stream cut short at the read-ahead may go on
-  return tokens.failed() ? badtoken(tokens) : "";
+  return tokens.failed() ? bad_token(tokens) : "";
 }
 
 std::optional<pc::Keystroke> KeyFile::next() {
   if (ended_) return std::nullopt;
   while (const std::optional<char> byte = nextbyte()) {
     if (const std::optional<pc::Keystroke> key = tokens_.take(*byte)) return key;
-    if (tokens_.failed()) throw KeyFileError(badtoken(tokens_));
+    if (tokens_.failed()) throw KeyFileError(bad_token(tokens_));
   }
   if (!error_.empty()) throw KeyFileError(error_);
   ended_ = true;
   const std::optional<pc::Keystroke> key = tokens_.end();
-  if (tokens_.failed()) throw KeyFileError(badtoken(tokens_));
+  if (tokens_.failed()) throw KeyFileError(bad_token(tokens_));
   return key;
 }
 

@@ -52,7 +52,7 @@ class KeyFile {
   std::optional<char> nextbyte();
   // The next block, of at most `most` bytes; false at the end or on a failure.
   bool fill(std::size_t most = SIZE_MAX);
-  std::string badtoken(const KeyTokens& tokens) const;
+  std::string bad_token(const KeyTokens& tokens) const;
   std::string unreadable(int error) const;
 
   int descriptor_;
@@ -63,8 +63,8 @@ class KeyFile {
   off_t length_ = -1;   // how much of it was checked; -1: a stream
   off_t consumed_ = 0;  // how much of it the run has read
   std::string ahead_;   // a stream's first bytes, read for the check and kept for the run
-  std::size_t aheadat_ = 0;
-  bool aheadwhole_ = false;  // the stream ended within them
+  std::size_t ahead_at_ = 0;
+  bool ahead_is_whole_ = false;  // the stream ended within them
   std::array<char, 16384> block_{};
   std::size_t at_ = 0, size_ = 0;
   KeyTokens tokens_;

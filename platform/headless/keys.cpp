@@ -31,7 +31,7 @@ std::optional<Keystroke> rawvalue(std::string_view token) {
   return keys::fromword(static_cast<std::uint16_t>(value));
 }
 
-bool isseparator(char c) {
+bool is_separator(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
@@ -71,7 +71,7 @@ KeyScript keyscript(std::string_view script) {
 
 std::optional<Keystroke> KeyTokens::take(char byte) {
   if (failed()) return std::nullopt;
-  if (!isseparator(byte)) {
+  if (!is_separator(byte)) {
     token_ += byte;
     if (token_.size() >= toolong) refuse();
     return std::nullopt;

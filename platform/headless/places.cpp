@@ -11,7 +11,7 @@ namespace headless {
 namespace {
 
 // As many links as the kernel follows in one name.
-constexpr int mostlinks = 40;
+constexpr int most_links = 40;
 
 std::deque<std::string> names(const std::filesystem::path& path) {
   std::deque<std::string> parts;
@@ -57,7 +57,7 @@ std::optional<Place> placeof(const std::filesystem::path& path) {
       reached = next;
       continue;
     }
-    if (++links > mostlinks) return std::nullopt;
+    if (++links > most_links) return std::nullopt;
     std::error_code unread;
     const std::filesystem::path target = std::filesystem::read_symlink(next, unread);
     if (unread) return std::nullopt;

@@ -16,20 +16,20 @@ Settings Recorder::settings(Options& options) {
 }
 
 Recorder::Recorder(const Options& options, Backend& backend)
-    : out_(options.out), lastonly_(options.lastonly), backend_(backend) {
+    : out_(options.out), last_only_(options.lastonly), backend_(backend) {
   // All that can fail before anything is removed: a trace that cannot be made leaves the
   // earlier run's screens as they were.
-  makedirectory(out_);
+  make_directory(out_);
   lock_.emplace(out_);
   if (!options.tracefile.empty()) trace_ = std::make_unique<TraceFile>(options.tracefile);
-  removeoldscreens(out_);
-  removeleftovers(out_, [](std::string_view name) { return isscreenfile(name); });
+  remove_old_screens(out_);
+  remove_leftovers(out_, [](std::string_view name) { return isscreenfile(name); });
   if (trace_ != nullptr) {
-    removeleftoversof(options.tracefile);
+    remove_leftovers_of(options.tracefile);
     backend_.ontrace = [this](std::string_view line) { trace_->line(line); };
   }
-  if (!lastonly_) {
-    backend_.onscreen = [this](const Shot& shot) { writescreen(out_, shot); };
+  if (!last_only_) {
+    backend_.onscreen = [this](const Shot& shot) { write_screen(out_, shot); };
   }
   // Through at once, so that what the program printed is out even if the run goes wrong.
   backend_.onoutput = [this](std::string_view text) {
@@ -38,7 +38,7 @@ Recorder::Recorder(const Options& options, Backend& backend)
     if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
         std::fflush(stdout) != 0) {
       outputfailed_ = true;
-      outputerror_ = errno;
+      output_error_ = errno;
     }
   };
 }
@@ -61,8 +61,8 @@ void Recorder::finish() {
     backend_.ontrace = nullptr;
     trace_->finish();
   }
-  if (lastonly_ && backend_.last() != nullptr) writescreen(out_, *backend_.last());
-  if (outputfailed_) throw writefailure("standard output", outputerror_);
+  if (last_only_ && backend_.last() != nullptr) write_screen(out_, *backend_.last());
+  if (outputfailed_) throw write_failure("standard output", output_error_);
 }
 
 }  // namespace headless

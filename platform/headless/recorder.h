@@ -41,12 +41,12 @@ class Recorder {
 
  private:
   std::filesystem::path out_;
-  bool lastonly_;
+  bool last_only_;
   Backend& backend_;
   std::optional<DirectoryLock> lock_;  // held until the trace is in place too
   std::unique_ptr<TraceFile> trace_;
   bool outputfailed_ = false;
-  int outputerror_ = 0;
+  int output_error_ = 0;
 };
 
 }  // namespace headless

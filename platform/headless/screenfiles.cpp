@@ -17,7 +17,7 @@
 
 namespace headless {
 
-std::string screenname(int number) {
+std::string screen_name(int number) {
   char name[16];
   std::snprintf(name, sizeof name, "%04d", number);
   return name;
@@ -33,7 +33,7 @@ bool isscreenfile(std::string_view name) {
   return kind == ".png" || kind == ".txt" || kind == ".attr";
 }
 
-void removeoldscreens(const std::filesystem::path& directory) {
+void remove_old_screens(const std::filesystem::path& directory) {
   // All of them found, and the directory seen to let them go, before the first goes.
   std::vector<std::filesystem::path> old;
   std::error_code error;
@@ -61,7 +61,7 @@ void removeoldscreens(const std::filesystem::path& directory) {
   }
 }
 
-std::string textcharacters(const vga::TextMode& text) {
+std::string text_characters(const vga::TextMode& text) {
   std::string out;
   for (int row = 0; row < vga::textrows; ++row) {
     for (int column = 0; column < vga::textcolumns; ++column) {
@@ -72,7 +72,7 @@ std::string textcharacters(const vga::TextMode& text) {
   return out;
 }
 
-std::string textattributes(const vga::TextMode& text) {
+std::string text_attributes(const vga::TextMode& text) {
   static constexpr char hex[] = "0123456789ABCDEF";
   std::string out;
   for (int row = 0; row < vga::textrows; ++row) {
@@ -86,8 +86,8 @@ std::string textattributes(const vga::TextMode& text) {
   return out;
 }
 
-void writescreen(const std::filesystem::path& directory, const Shot& shot) {
-  std::filesystem::path base = directory / screenname(shot.number);
+void write_screen(const std::filesystem::path& directory, const Shot& shot) {
+  std::filesystem::path base = directory / screen_name(shot.number);
   if (shot.graphics) {
     writepng(base.string() + ".png", vga::screenwidth, vga::screenheight,
              shot.screen.pixels.data());
@@ -96,13 +96,13 @@ void writescreen(const std::filesystem::path& directory, const Shot& shot) {
   // The text screen's three files are put in place together, or none of them.
   NewFile characters(base.string() + ".txt"), attributes(base.string() + ".attr"),
       png(base.string() + ".png");
-  fill(characters, textcharacters(shot.text));
-  fill(attributes, textattributes(shot.text));
+  fill(characters, text_characters(shot.text));
+  fill(attributes, text_attributes(shot.text));
   // The cursor is drawn as at time 0, so the same screen always gives the same picture.
   auto picture = std::make_unique<vga::TextPicture>();
   vga::rendertext(shot.text, 0, *picture);
   fillpng(png, vga::textpixelwidth, vga::textpixelheight, picture->data());
-  placetogether({&characters, &attributes, &png});
+  place_together({&characters, &attributes, &png});
 }
 
 }  // namespace headless

@@ -12,7 +12,7 @@
 namespace headless {
 
 // The four-digit number the files of a wait are named by (more digits past 9999).
-std::string screenname(int number);
+std::string screen_name(int number);
 
 // Whether a file name is one a screen may be written under: four or more digits, then .png,
 // .txt or .attr.
@@ -22,16 +22,16 @@ bool isscreenfile(std::string_view name);
 // that none can be taken for one of this run; nothing else (a directory of such a name
 // neither). Throws WriteError when one can't be removed, before any is when the directory
 // cannot be read or does not let them go.
-void removeoldscreens(const std::filesystem::path& directory);
+void remove_old_screens(const std::filesystem::path& directory);
 
 // The characters of the cells as UTF-8: 25 lines of 80 characters, each ended by "\n".
-std::string textcharacters(const vga::TextMode& text);
+std::string text_characters(const vga::TextMode& text);
 // The attribute bytes of the cells: 25 lines of 160 uppercase hexadecimal digits, each
 // ended by "\n".
-std::string textattributes(const vga::TextMode& text);
+std::string text_attributes(const vga::TextMode& text);
 
 // Writes the shot's files into the directory, all of them or none; throws WriteError when
 // one can't be written.
-void writescreen(const std::filesystem::path& directory, const Shot& shot);
+void write_screen(const std::filesystem::path& directory, const Shot& shot);
 
 }  // namespace headless

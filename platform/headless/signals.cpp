@@ -13,9 +13,9 @@ namespace {
 // Every signal whose default is to end the process, but for those that tell of a fault of
 // the program itself (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS, SIGTRAP), which keep
 // their core dump; the real-time signals are added to these.
-constexpr std::array<int, 15> endingsignals{SIGTERM,   SIGINT,  SIGHUP,  SIGPIPE, SIGQUIT,
-                                            SIGALRM,   SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ,
-                                            SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSTKFLT};
+constexpr std::array<int, 15> ending_signals{SIGTERM,   SIGINT,  SIGHUP,  SIGPIPE, SIGQUIT,
+                                             SIGALRM,   SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ,
+                                             SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSTKFLT};
 
 struct Slot {
   std::atomic<SignalWork> work{nullptr};
@@ -27,15 +27,15 @@ static_assert(std::atomic<SignalWork>::is_always_lock_free &&
 std::array<Slot, 8> slots;
 
 template <typename Do>
-void eachendingsignal(Do what) {
-  for (int number : endingsignals) what(number);
+void each_ending_signal(Do what) {
+  for (int number : ending_signals) what(number);
   for (int number = SIGRTMIN; number <= SIGRTMAX; ++number) what(number);
 }
 
-sigset_t endingset() {
+sigset_t ending_set() {
   sigset_t set;
   sigemptyset(&set);
-  eachendingsignal([&](int number) { sigaddset(&set, number); });
+  each_ending_signal([&](int number) { sigaddset(&set, number); });
   return set;
 }
 
@@ -55,12 +55,12 @@ void onsignal(int number, siginfo_t* info, void*) {
 
 }  // namespace
 
-void endrunonsignals() {
+void end_run_on_signals() {
   struct sigaction action {};
   action.sa_sigaction = onsignal;
   action.sa_flags = SA_SIGINFO | SA_RESTART;
-  action.sa_mask = endingset();  // one signal at a time
-  eachendingsignal([&](int number) { sigaction(number, &action, nullptr); });
+  action.sa_mask = ending_set();  // one signal at a time
+  each_ending_signal([&](int number) { sigaction(number, &action, nullptr); });
 }
 
 OnSignal::OnSignal(SignalWork work, void* context) {
@@ -80,7 +80,7 @@ OnSignal::~OnSignal() {
 }
 
 SignalsHeld::SignalsHeld() {
-  const sigset_t ending = endingset();
+  const sigset_t ending = ending_set();
   sigprocmask(SIG_BLOCK, &ending, &before_);
 }
 

@@ -12,7 +12,7 @@
 namespace headless {
 
 // Installs the handler for those signals.
-void endrunonsignals();
+void end_run_on_signals();
 
 using SignalWork = void (*)(void* context);
 

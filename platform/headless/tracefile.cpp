@@ -66,7 +66,7 @@ void TraceFile::line(std::string_view text) {
 void TraceFile::finish() {
   if (finished_) return;
   finished_ = true;
-  if (!flush()) throw writefailure(file_.path(), error_);  // file_ then removes it
+  if (!flush()) throw write_failure(file_.path(), error_);  // file_ then removes it
   file_.place();
 }
 

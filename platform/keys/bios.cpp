@@ -137,7 +137,7 @@ static_assert(rules.size() == 0x59, "one rule for every scan code up to F12");
 
 // A misplaced row would give a key another key's scan code: the unshifted rule, and the
 // shifted one of the keys a lock shifts, carry the scan code of their own row.
-constexpr bool rowsinplace() {
+constexpr bool rows_in_place() {
   auto inplace = [](std::uint16_t word, std::size_t row) {
     return word == none || (word >> 8) == row;
   };
@@ -147,7 +147,7 @@ constexpr bool rowsinplace() {
   }
   return true;
 }
-static_assert(rowsinplace(), "each rule sits at its own scan code");
+static_assert(rows_in_place(), "each rule sits at its own scan code");
 
 std::optional<Keystroke> deliver(std::uint16_t ax) {
   if (ax == none) return std::nullopt;
@@ -160,15 +160,15 @@ std::optional<Keystroke> deliver(std::uint16_t ax) {
 std::optional<Keystroke> greykey(std::uint8_t code, Modifiers held) {
   switch (code) {
     case scan::enter:  // keypad Enter
-      if (held.biosalt()) return std::nullopt;
-      return deliver(held.biosctrl() ? 0x1C0A : 0x1C0D);
+      if (held.bios_alt()) return std::nullopt;
+      return deliver(held.bios_ctrl() ? 0x1C0A : 0x1C0D);
     case scan::slash:  // keypad /
-      if (held.biosalt() || held.biosctrl()) return std::nullopt;
+      if (held.bios_alt() || held.bios_ctrl()) return std::nullopt;
       return deliver(0x352F);
     case scan::kpstar:  // Print Screen: the print-screen interrupt, a keystroke only with Ctrl
-      return held.biosctrl() && !held.biosalt() ? deliver(0x7200) : std::nullopt;
+      return held.bios_ctrl() && !held.bios_alt() ? deliver(0x7200) : std::nullopt;
     case scan::scrolllock:  // Break (Pause with Ctrl): an empty keystroke
-      return held.biosctrl() ? deliver(0x0000) : std::nullopt;
+      return held.bios_ctrl() ? deliver(0x0000) : std::nullopt;
     case scan::home:
     case scan::up:
     case scan::pageup:
@@ -179,8 +179,8 @@ std::optional<Keystroke> greykey(std::uint8_t code, Modifiers held) {
     case scan::pagedown:
     case scan::insert:
     case scan::del:
-      if (held.biosalt()) return std::nullopt;
-      if (held.biosctrl()) return deliver(rules[code].ctrl);
+      if (held.bios_alt()) return std::nullopt;
+      if (held.bios_ctrl()) return deliver(rules[code].ctrl);
       return deliver(static_cast<std::uint16_t>(code << 8));
     default:  // right Ctrl and Alt, the Windows and menu keys
       return std::nullopt;
@@ -194,8 +194,8 @@ std::optional<Keystroke> bioskey(Position key, Modifiers held) {
   if (key.scan >= rules.size()) return std::nullopt;
   const Rule& rule = rules[key.scan];
   // The BIOS looks at Alt first, then Ctrl, then Shift and the locks.
-  if (held.biosalt()) return deliver(rule.alt);
-  if (held.biosctrl()) return deliver(rule.ctrl);
+  if (held.bios_alt()) return deliver(rule.alt);
+  if (held.bios_ctrl()) return deliver(rule.ctrl);
   bool shifted = held.shift;
   if ((rule.lock == Lock::caps && held.capslock) || (rule.lock == Lock::num && held.numlock)) {
     shifted = !shifted;

@@ -11,8 +11,8 @@ struct Modifiers {
 
   // Ctrl and Alt as the BIOS sees them: AltGr (which some systems report as Ctrl with Alt)
   // types characters rather than acting as either.
-  constexpr bool biosctrl() const { return ctrl && !altgr; }
-  constexpr bool biosalt() const { return alt && !altgr; }
+  constexpr bool bios_ctrl() const { return ctrl && !altgr; }
+  constexpr bool bios_alt() const { return alt && !altgr; }
 };
 
 }  // namespace keys

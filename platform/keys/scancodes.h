@@ -40,7 +40,7 @@ inline constexpr std::uint8_t sysrq = 0x54;
 inline constexpr std::uint8_t iso102 = 0x56;
 inline constexpr std::uint8_t f11 = 0x57, f12 = 0x58;
 // The prefix byte of the grey keys' codes (which function 10h leaves as their character).
-inline constexpr std::uint8_t greyprefix = 0xE0;
+inline constexpr std::uint8_t grey_prefix = 0xE0;
 // Grey only: the Windows keys and the menu key.
 inline constexpr std::uint8_t leftwindows = 0x5B, rightwindows = 0x5C, menu = 0x5D;
 }  // namespace scan

@@ -16,7 +16,7 @@ namespace keys {
 // Whether the key's character comes from what the layout types: the printable keys of the
 // main block without Ctrl or Alt, and keys of no PC keyboard. A back-end whose layout text
 // comes after the key (SDL) holds such a key back until its text has come.
-bool takestext(Position key, Modifiers modifiers);
+bool takes_text(Position key, Modifiers modifiers);
 
 // The keystroke for one press of the key, or nothing when the BIOS gives none for it.
 // `typed` is the character the layout typed for the key, 0 when it typed none or it is not

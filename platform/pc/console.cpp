@@ -10,24 +10,24 @@ using pc::current;
 using pc::Machine;
 
 void textattr(int newattr) {
-  Machine& s = current();
-  s.traceop([&] { return "textattr " + std::to_string(newattr); });
-  s.text.attribute = static_cast<unsigned char>(newattr);
+  Machine& machine = current();
+  machine.traceop([&] { return "textattr " + std::to_string(newattr); });
+  machine.text.attribute = static_cast<unsigned char>(newattr);
 }
 
 int cputs(const char* str) {
-  Machine& s = current();
-  s.traceop([&] { return "cputs " + pc::quoted(str); });
+  Machine& machine = current();
+  machine.traceop([&] { return "cputs " + pc::quoted(str); });
   // Graphics mode has no cells to write to.
-  if (!s.ingraphics) vga::writetext(s.text, str);
+  if (!machine.in_graphics) vga::writetext(machine.text, str);
   std::string_view written(str);
   return written.empty() ? 0 : static_cast<unsigned char>(written.back());
 }
 
 int getch() {
-  Machine& s = current();
+  Machine& machine = current();
   // A keystroke without a character is consumed whole: nothing of it waits for the next read.
-  pc::Keystroke key = s.backend.waitkey(s.display());
-  s.traceop([&] { return "getch -> " + std::to_string(key.character); });
+  pc::Keystroke key = machine.backend.waitkey(machine.display());
+  machine.traceop([&] { return "getch -> " + std::to_string(key.character); });
   return key.character;
 }

@@ -42,9 +42,9 @@ Detection detected(pc::Adapter adapter) {
 }
 
 // Drawing needs graphics mode; outside it the call does nothing and graphresult says why.
-bool drawable(Machine& s) {
-  if (s.ingraphics) return true;
-  s.error = grNoInitGraph;
+bool drawable(Machine& machine) {
+  if (machine.in_graphics) return true;
+  machine.error = grNoInitGraph;
   return false;
 }
 
@@ -53,14 +53,14 @@ bool drawable(Machine& s) {
 void EGAVGA_driver() {}
 
 int registerbgidriver(void (*driver)()) {
-  Machine& s = current();
+  Machine& machine = current();
   int result = VGA;
   if (driver == &EGAVGA_driver) {
-    s.driverregistered = true;
+    machine.driver_registered = true;
   } else {
-    result = s.error = grInvalidDriver;
+    result = machine.error = grInvalidDriver;
   }
-  s.traceop([&] {
+  machine.traceop([&] {
     return std::string("registerbgidriver ") + (driver == &EGAVGA_driver ? "EGAVGA_driver" : "?") +
            " -> " + std::to_string(result);
   });
@@ -68,23 +68,23 @@ int registerbgidriver(void (*driver)()) {
 }
 
 void detectgraph(int* graphdriver, int* graphmode) {
-  Machine& s = current();
-  Detection found = detected(s.backend.adapter());
+  Machine& machine = current();
+  Detection found = detected(machine.backend.adapter());
   *graphdriver = found.driver;
   *graphmode = found.mode;
-  if (found.driver < 0) s.error = grNotDetected;
-  s.traceop([&] { return "detectgraph ->" + args({*graphdriver, *graphmode}); });
+  if (found.driver < 0) machine.error = grNotDetected;
+  machine.traceop([&] { return "detectgraph ->" + args({*graphdriver, *graphmode}); });
 }
 
 void initgraph(int* graphdriver, int* graphmode, const char* pathtodriver) {
-  Machine& s = current();
-  s.traceop([&] {
+  Machine& machine = current();
+  machine.traceop([&] {
     return "initgraph" + args({*graphdriver, *graphmode}) + " " + pc::quoted(pathtodriver);
   });
   int driver = *graphdriver;
   int mode = *graphmode;
   if (driver == DETECT) {
-    Detection found = detected(s.backend.adapter());
+    Detection found = detected(machine.backend.adapter());
     driver = found.driver;
     mode = found.mode;
   }
@@ -95,193 +95,193 @@ void initgraph(int* graphdriver, int* graphmode, const char* pathtodriver) {
     code = grInvalidDriver;  // only the VGA's 640 x 480 mode is emulated
   } else if (mode != VGAHI) {
     code = grInvalidMode;
-  } else if (!s.driverregistered) {
+  } else if (!machine.driver_registered) {
     code = grFileNotFound;  // no driver files are ever loaded
   } else {
     // A failure on demand comes with the library's own text; the back-end's with its reason.
-    const int demanded = s.probe != nullptr ? s.probe->entryfailure() : 0;
+    const int demanded = machine.probe != nullptr ? machine.probe->entryfailure() : 0;
     std::optional<std::string> refused;
     if (demanded < 0) {
       code = demanded;
-    } else if ((refused = s.backend.opengraphics())) {
+    } else if ((refused = machine.backend.opengraphics())) {
       code = grError;
     }
     if (code < 0) {
-      s.failcode = code;
-      s.failreason = refused.value_or("");
+      machine.fail_code = code;
+      machine.fail_reason = refused.value_or("");
     }
   }
   if (code < 0) {
-    s.error = code;
+    machine.error = code;
     *graphdriver = code;
     return;
   }
-  s.ingraphics = true;
-  s.raster.reset();
-  s.error = grOk;
+  machine.in_graphics = true;
+  machine.raster.reset();
+  machine.error = grOk;
   *graphdriver = driver;
   *graphmode = mode;
 }
 
 void closegraph() {
-  Machine& s = current();
-  s.traceop([] { return std::string("closegraph"); });
-  if (!s.ingraphics) return;
-  s.backend.closegraphics();
-  s.ingraphics = false;
-  vga::resettext(s.text);
+  Machine& machine = current();
+  machine.traceop([] { return std::string("closegraph"); });
+  if (!machine.in_graphics) return;
+  machine.backend.closegraphics();
+  machine.in_graphics = false;
+  vga::resettext(machine.text);
 }
 
 int graphresult() {
-  Machine& s = current();
-  int result = s.error;
-  s.error = grOk;
-  s.traceop([&] { return "graphresult -> " + std::to_string(result); });
+  Machine& machine = current();
+  int result = machine.error;
+  machine.error = grOk;
+  machine.traceop([&] { return "graphresult -> " + std::to_string(result); });
   return result;
 }
 
 const char* grapherrormsg(int errorcode) {
-  Machine& s = current();
+  Machine& machine = current();
   const char* text = pc::grapherrortext(errorcode);
-  if (errorcode == s.failcode && !s.failreason.empty()) {
-    s.failmessage = std::string(text) + ": " + s.failreason;
-    text = s.failmessage.c_str();
+  if (errorcode == machine.fail_code && !machine.fail_reason.empty()) {
+    machine.fail_message = std::string(text) + ": " + machine.fail_reason;
+    text = machine.fail_message.c_str();
   }
-  s.traceop([&] { return "grapherrormsg" + args({errorcode}) + " -> " + pc::quoted(text); });
+  machine.traceop([&] { return "grapherrormsg" + args({errorcode}) + " -> " + pc::quoted(text); });
   return text;
 }
 
 void setbkcolor(int color) {
-  Machine& s = current();
-  s.traceop([&] { return "setbkcolor" + args({color}); });
-  if (!drawable(s)) return;
+  Machine& machine = current();
+  machine.traceop([&] { return "setbkcolor" + args({color}); });
+  if (!drawable(machine)) return;
   // The background is palette entry 0; the palette is not emulated, so only black, the
   // default, can be chosen.
-  if (color != 0) s.error = grError;
+  if (color != 0) machine.error = grError;
 }
 
 void setcolor(int color) {
-  Machine& s = current();
-  s.traceop([&] { return "setcolor" + args({color}); });
-  if (drawable(s)) s.raster.pen.colour = color & 15;
+  Machine& machine = current();
+  machine.traceop([&] { return "setcolor" + args({color}); });
+  if (drawable(machine)) machine.raster.pen.colour = color & 15;
 }
 
 void setlinestyle(int linestyle, unsigned upattern, int thickness) {
-  Machine& s = current();
-  s.traceop([&] {
+  Machine& machine = current();
+  machine.traceop([&] {
     std::string style = linestyle == SOLID_LINE ? "SOLID_LINE" : std::to_string(linestyle);
     std::string width = thickness == THICK_WIDTH  ? "THICK_WIDTH"
                         : thickness == NORM_WIDTH ? "NORM_WIDTH"
                                                   : std::to_string(thickness);
     return "setlinestyle " + style + " " + std::to_string(upattern) + " " + width;
   });
-  if (!drawable(s)) return;
+  if (!drawable(machine)) return;
   if (linestyle != SOLID_LINE || (thickness != NORM_WIDTH && thickness != THICK_WIDTH)) {
-    s.error = grError;  // only solid lines, 1 or 3 pixels wide, are drawn
+    machine.error = grError;  // only solid lines, 1 or 3 pixels wide, are drawn
     return;
   }
   // The pattern only shapes user-defined styles; a solid line ignores it.
-  s.raster.pen.thickness = thickness;
+  machine.raster.pen.thickness = thickness;
 }
 
 void setfillstyle(int pattern, int color) {
-  Machine& s = current();
-  s.traceop([&] {
+  Machine& machine = current();
+  machine.traceop([&] {
     std::string name = pattern == SOLID_FILL   ? "SOLID_FILL"
                        : pattern == EMPTY_FILL ? "EMPTY_FILL"
                                                : std::to_string(pattern);
     return "setfillstyle " + name + args({color});
   });
-  if (!drawable(s)) return;
+  if (!drawable(machine)) return;
   if (pattern != SOLID_FILL && pattern != EMPTY_FILL) {
-    s.error = grError;
+    machine.error = grError;
     return;
   }
-  s.raster.pen.fillstyle = pattern;
-  s.raster.pen.fillcolour = color & 15;
+  machine.raster.pen.fillstyle = pattern;
+  machine.raster.pen.fillcolour = color & 15;
 }
 
 void setviewport(int left, int top, int right, int bottom, int clip) {
-  Machine& s = current();
-  s.traceop([&] { return "setviewport" + args({left, top, right, bottom, clip}); });
-  if (!drawable(s)) return;
+  Machine& machine = current();
+  machine.traceop([&] { return "setviewport" + args({left, top, right, bottom, clip}); });
+  if (!drawable(machine)) return;
   if (left < 0 || top < 0 || right >= vga::screenwidth || bottom >= vga::screenheight ||
       left > right || top > bottom) {
-    s.error = grError;
+    machine.error = grError;
     return;
   }
-  s.raster.pen.viewport = vga::Viewport{left, top, right, bottom, clip != 0};
+  machine.raster.pen.viewport = vga::Viewport{left, top, right, bottom, clip != 0};
 }
 
 void cleardevice() {
-  Machine& s = current();
-  s.traceop([] { return std::string("cleardevice"); });
-  if (drawable(s)) s.raster.cleardevice();
+  Machine& machine = current();
+  machine.traceop([] { return std::string("cleardevice"); });
+  if (drawable(machine)) machine.raster.cleardevice();
 }
 
 void clearviewport() {
-  Machine& s = current();
-  s.traceop([] { return std::string("clearviewport"); });
-  if (drawable(s)) s.raster.clearviewport();
+  Machine& machine = current();
+  machine.traceop([] { return std::string("clearviewport"); });
+  if (drawable(machine)) machine.raster.clearviewport();
 }
 
 void line(int x1, int y1, int x2, int y2) {
-  Machine& s = current();
-  s.traceop([&] { return "line" + args({x1, y1, x2, y2}); });
-  if (drawable(s)) s.raster.line(x1, y1, x2, y2);
+  Machine& machine = current();
+  machine.traceop([&] { return "line" + args({x1, y1, x2, y2}); });
+  if (drawable(machine)) machine.raster.line(x1, y1, x2, y2);
 }
 
 void circle(int x, int y, int radius) {
-  Machine& s = current();
-  s.traceop([&] { return "circle" + args({x, y, radius}); });
-  if (drawable(s)) s.raster.circle(x, y, radius);
+  Machine& machine = current();
+  machine.traceop([&] { return "circle" + args({x, y, radius}); });
+  if (drawable(machine)) machine.raster.circle(x, y, radius);
 }
 
 void bar(int left, int top, int right, int bottom) {
-  Machine& s = current();
-  s.traceop([&] { return "bar" + args({left, top, right, bottom}); });
-  if (drawable(s)) s.raster.bar(left, top, right, bottom);
+  Machine& machine = current();
+  machine.traceop([&] { return "bar" + args({left, top, right, bottom}); });
+  if (drawable(machine)) machine.raster.bar(left, top, right, bottom);
 }
 
 void rectangle(int left, int top, int right, int bottom) {
-  Machine& s = current();
-  s.traceop([&] { return "rectangle" + args({left, top, right, bottom}); });
-  if (drawable(s)) s.raster.rectangle(left, top, right, bottom);
+  Machine& machine = current();
+  machine.traceop([&] { return "rectangle" + args({left, top, right, bottom}); });
+  if (drawable(machine)) machine.raster.rectangle(left, top, right, bottom);
 }
 
 void outtextxy(int x, int y, const char* textstring) {
-  Machine& s = current();
-  s.traceop([&] { return "outtextxy" + args({x, y}) + " " + pc::quoted(textstring); });
-  if (drawable(s)) vga::outtextxy(s.raster, x, y, textstring);
+  Machine& machine = current();
+  machine.traceop([&] { return "outtextxy" + args({x, y}) + " " + pc::quoted(textstring); });
+  if (drawable(machine)) vga::outtextxy(machine.raster, x, y, textstring);
 }
 
 unsigned imagesize(int left, int top, int right, int bottom) {
-  Machine& s = current();
+  Machine& machine = current();
   unsigned size = vga::Raster::imagesize(left, top, right, bottom);
-  s.traceop([&] {
+  machine.traceop([&] {
     return "imagesize" + args({left, top, right, bottom}) + " -> " + std::to_string(size);
   });
   return size;
 }
 
 void getimage(int left, int top, int right, int bottom, void* bitmap) {
-  Machine& s = current();
-  s.traceop([&] {
-    return "getimage" + args({left, top, right, bottom}) + " " + s.buffername(bitmap);
+  Machine& machine = current();
+  machine.traceop([&] {
+    return "getimage" + args({left, top, right, bottom}) + " " + machine.buffer_name(bitmap);
   });
-  if (drawable(s)) s.raster.getimage(left, top, right, bottom, bitmap);
+  if (drawable(machine)) machine.raster.getimage(left, top, right, bottom, bitmap);
 }
 
 void putimage(int left, int top, const void* bitmap, int op) {
-  Machine& s = current();
-  s.traceop([&] {
-    return "putimage" + args({left, top}) + " " + s.buffername(bitmap) + " " +
+  Machine& machine = current();
+  machine.traceop([&] {
+    return "putimage" + args({left, top}) + " " + machine.buffer_name(bitmap) + " " +
            (op == COPY_PUT ? std::string("COPY_PUT") : std::to_string(op));
   });
-  if (!drawable(s)) return;
+  if (!drawable(machine)) return;
   if (op != COPY_PUT) {
-    s.error = grError;  // only copying is supported
+    machine.error = grError;  // only copying is supported
     return;
   }
-  s.raster.putimage(left, top, bitmap);
+  machine.raster.putimage(left, top, bitmap);
 }

@@ -34,19 +34,20 @@ unsigned short ax(const REGS& regs) {
 }  // namespace
 
 int int86(int intno, union REGS* inregs, union REGS* outregs) {
-  Machine& s = current();
+  Machine& machine = current();
   const unsigned char function = ah(*inregs);
   *outregs = *inregs;
   if (intno == 0x16 && function == 0x00) {
-    pc::Keystroke key = s.backend.waitkey(s.display());
+    pc::Keystroke key = machine.backend.waitkey(machine.display());
     outregs->h.al = key.character;
     outregs->h.ah = key.scan;
-    s.traceop([&] {
+    machine.traceop([&] {
       return "int86 22 0 -> " + std::to_string(key.scan) + " " + std::to_string(key.character);
     });
   } else {
     // Nothing else of the BIOS is emulated: the registers come back as they went in.
-    s.traceop([&] { return "int86 " + std::to_string(intno) + " " + std::to_string(function); });
+    machine.traceop(
+        [&] { return "int86 " + std::to_string(intno) + " " + std::to_string(function); });
   }
   return ax(*outregs);
 }

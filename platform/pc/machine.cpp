@@ -20,7 +20,7 @@ Machine& current() {
   return *active;
 }
 
-std::string Machine::buffername(const void* block) const {
+std::string Machine::buffer_name(const void* block) const {
   if (block == nullptr) return "null";
   for (std::size_t i = 0; i < blocks.size(); ++i) {
     if (blocks[i] == block) return "buf" + std::to_string(i + 1);

@@ -25,12 +25,12 @@ struct Machine {
   vga::Screen screen;
   vga::Raster raster{screen};
   vga::TextMode text;
-  bool ingraphics = false;
-  bool driverregistered = false;
-  int error = 0;            // what graphresult reports next
-  int failcode = 0;         // the code of the last failed entry into graphics
-  std::string failreason;   // and the back-end's reason for it
-  std::string failmessage;  // what grapherrormsg returns for that code
+  bool in_graphics = false;
+  bool driver_registered = false;
+  int error = 0;             // what graphresult reports next
+  int fail_code = 0;         // the code of the last failed entry into graphics
+  std::string fail_reason;   // and the back-end's reason for it
+  std::string fail_message;  // what grapherrormsg returns for that code
   // The program's heap blocks in the order it got them (bufN is blocks[N - 1]): from the
   // run's memory while it has room, else from ordinary memory, which `heap` owns.
   Memory* memory = nullptr;
@@ -40,10 +40,10 @@ struct Machine {
   // What a back-end shows: the screen complete, with no vertical line still held back.
   Display display() const {
     raster.flush();
-    return Display{ingraphics, &screen, &text};
+    return Display{in_graphics, &screen, &text};
   }
   // buf1 ... bufN for blocks of the heap, null for a null pointer, else the address.
-  std::string buffername(const void* block) const;
+  std::string buffer_name(const void* block) const;
   // Writes one trace line when the probe keeps a trace.
   template <typename Make>
   void traceop(Make&& make) {

@@ -18,7 +18,7 @@ using pc::Machine;
 namespace dos {
 
 int printf(const char* format, ...) {
-  Machine& s = current();
+  Machine& machine = current();
   va_list measure;
   va_start(measure, format);
   int length = std::vsnprintf(nullptr, 0, format, measure);
@@ -30,35 +30,36 @@ int printf(const char* format, ...) {
   std::vsnprintf(text.data(), text.size(), format, args);
   va_end(args);
   text.pop_back();
-  s.traceop([&] { return "printf " + pc::quoted(text); });
-  s.backend.output(text);
+  machine.traceop([&] { return "printf " + pc::quoted(text); });
+  machine.backend.output(text);
   return length;
 }
 
 void* malloc(std::size_t size) {
-  Machine& s = current();
+  Machine& machine = current();
   void* block = nullptr;
-  if (s.probe == nullptr || !s.probe->allocationfails(size)) {
+  if (machine.probe == nullptr || !machine.probe->allocationfails(size)) {
     // Zeroed, so that a run never depends on what memory held before; a size the host
     // cannot give is a null pointer, as malloc promises, not an exception.
     const std::size_t bytes = size == 0 ? 1 : size;
-    block = s.memory != nullptr ? s.memory->take(bytes) : nullptr;
+    block = machine.memory != nullptr ? machine.memory->take(bytes) : nullptr;
     if (block == nullptr) {
       std::unique_ptr<unsigned char[]> fresh(new (std::nothrow) unsigned char[bytes]());
       if (fresh) {
         block = fresh.get();
-        s.heap.push_back(std::move(fresh));
+        machine.heap.push_back(std::move(fresh));
       }
     }
-    if (block != nullptr) s.blocks.push_back(block);
+    if (block != nullptr) machine.blocks.push_back(block);
   }
-  s.traceop([&] { return "malloc " + std::to_string(size) + " -> " + s.buffername(block); });
+  machine.traceop(
+      [&] { return "malloc " + std::to_string(size) + " -> " + machine.buffer_name(block); });
   return block;
 }
 
 void exit(int status) {
-  Machine& s = current();
-  s.traceop([&] { return "exit " + std::to_string(status); });
+  Machine& machine = current();
+  machine.traceop([&] { return "exit " + std::to_string(status); });
   throw pc::ExitRun{status};
 }
 

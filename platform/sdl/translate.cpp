@@ -42,7 +42,7 @@ void KeyTranslator::stop_waiting_for_text() {
 void KeyTranslator::key_down(const SDL_KeyboardEvent& event, keys::Modifiers state) {
   stop_waiting_for_text();  // another key came first: no text is coming for the one before
   const keys::Position key = pckey(event.keysym.scancode);
-  if (keys::takestext(key, state)) {
+  if (keys::takes_text(key, state)) {
     pending_ = Pending{key, state};
     swallow_text_ = false;
     return;

@@ -268,7 +268,7 @@ const std::array<char32_t, 256> cp437{
     U'\u00A0',
 };
 
-std::uint8_t cp437byte(char32_t c) {
+std::uint8_t cp437_byte(char32_t c) {
   if (c >= U' ' && c < 0x7F) return static_cast<std::uint8_t>(c);
   for (int byte = 0x80; byte < 0x100; ++byte) {
     if (cp437[byte] == c) return static_cast<std::uint8_t>(byte);

@@ -11,6 +11,6 @@ extern const std::array<char32_t, 256> cp437;
 
 // The byte of a character among the printable ones (ASCII 0x20-0x7E and 0x80-0xFF), or 0
 // when the PC has no such character.
-std::uint8_t cp437byte(char32_t c);
+std::uint8_t cp437_byte(char32_t c);
 
 }  // namespace text

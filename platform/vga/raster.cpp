@@ -11,23 +11,44 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <new>
+#include <type_traits>
 #include <utility>
 
-#include "platform/vga/raster_math.h"
+#include "platform/vga/rastermath.h"
 
 namespace vga {
 
+// What is held back: a clear of the whole screen, then lines all of one colour: vertical
+// ones between one top and one bottom row (`columns` marks the columns they cover), and
+// horizontal ones between one left and one right column (`rows` marks their rows).
+struct HeldLines {
+  bool clearing = false;  // the whole screen to `background` first
+  bool any = false;
+  std::uint8_t colour = 0;
+  // Lines of one direction: the stretch along it that they all share (rows for vertical
+  // lines, columns for horizontal ones), and the first and last place across it they cover.
+  struct Run {
+    bool any = false;
+    int from = 0, to = 0;
+    int first = 0, last = 0;
+  };
+  Run down, across;                                 // vertical, horizontal lines
+  std::array<std::uint8_t, screenwidth> columns{};  // 0xFF where a vertical line covers
+  std::array<std::uint8_t, screenheight> rows{};    // 0xFF where a horizontal line covers
+};
+
 namespace {
 
-using rastermath::ceilsqrt;
-using rastermath::floorsqrt;
+using rastermath::ceil_sqrt;
+using rastermath::floor_sqrt;
 using rastermath::wide;
 using std::int64_t;
 
 constexpr int thickwidth = 3;  // THICK_WIDTH
 constexpr int emptyfill = 0;   // EMPTY_FILL: bars in the background colour
-constexpr int64_t maximage = 0xFFFF;
-constexpr int imageheader = 4;
+constexpr int64_t max_image = 0xFFFF;
+constexpr int image_header = 4;
 
 // For the small steps every primitive takes, which the compiler would otherwise leave as
 // calls: over a thousand straight lines go through them in each frame of the finest grid.
@@ -49,11 +70,11 @@ Box normalised(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
   return {std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
 }
 
-constexpr Box wholescreen{0, 0, screenwidth - 1, screenheight - 1};
+constexpr Box whole_screen{0, 0, screenwidth - 1, screenheight - 1};
 
 // The held-back vertical lines on one row: the covered columns blended in as 8-byte words
 // (plain C++, so every target the raster is built for gets it).
-void blendcolumns(std::uint8_t* row, const Raster::Held& held) {
+void blend_columns(std::uint8_t* row, const HeldLines& held) {
   constexpr std::size_t word = sizeof(std::uint64_t);
   const auto left = static_cast<std::size_t>(held.down.first);
   const auto width = static_cast<std::size_t>(held.down.last - held.down.first + 1);
@@ -72,14 +93,14 @@ void blendcolumns(std::uint8_t* row, const Raster::Held& held) {
     if (lit[x]) row[x] = held.colour;
 }
 
-// How the held-back lines cover rows: `solidcolumns` when the vertical lines leave no
-// column of their extent out, `wholecolumns` when they also reach both edges, `wholerows`
+// How the held-back lines cover rows: `solid_columns` when the vertical lines leave no
+// column of their extent out, `whole_columns` when they also reach both edges, `whole_rows`
 // when the horizontal lines run from edge to edge.
 struct Cover {
-  bool solidcolumns, wholecolumns, wholerows;
+  bool solid_columns, whole_columns, whole_rows;
 };
 
-Cover coverof(const Raster::Held& held) {
+Cover cover_of(const HeldLines& held) {
   const bool solid = held.down.any && std::all_of(held.columns.begin() + held.down.first,
                                                   held.columns.begin() + held.down.last + 1,
                                                   [](std::uint8_t m) { return m != 0; });
@@ -88,15 +109,15 @@ Cover coverof(const Raster::Held& held) {
 }
 
 // Whether row y is covered from edge to edge.
-bool whole(const Raster::Held& held, const Cover& cover, int y) {
-  return (cover.wholerows && held.rows[static_cast<std::size_t>(y)]) ||
-         (cover.wholecolumns && y >= held.down.from && y <= held.down.to);
+bool whole(const HeldLines& held, const Cover& cover, int y) {
+  return (cover.whole_rows && held.rows[static_cast<std::size_t>(y)]) ||
+         (cover.whole_columns && y >= held.down.from && y <= held.down.to);
 }
 
 // Whether the held-back lines cover every pixel of the screen.
-bool wholescreencovered(const Raster::Held& held) {
+bool whole_screen_covered(const HeldLines& held) {
   if (!held.any) return false;
-  const Cover cover = coverof(held);
+  const Cover cover = cover_of(held);
   for (int y = 0; y < screenheight; ++y)
     if (!whole(held, cover, y)) return false;
   return true;
@@ -106,19 +127,19 @@ bool wholescreencovered(const Raster::Held& held) {
 // that a horizontal line covers is one span (and the vertical lines' pixels outside it are
 // blended in), any other row of the vertical lines' extent gets just their columns. Runs of
 // rows covered from edge to edge are one block.
-void write(Screen& screen, Raster::Held& held) {
+void write(Screen& screen, HeldLines& held) {
   // A clear still to be done comes first, unless the lines cover all of it (the finest
   // grid does).
   if (held.clearing) {
     held.clearing = false;
-    if (!wholescreencovered(held)) screen.pixels.fill(background);
+    if (!whole_screen_covered(held)) screen.pixels.fill(background);
   }
   if (!held.any) return;
   const int top = std::min(held.down.any ? held.down.from : screenheight,
                            held.across.any ? held.across.first : screenheight);
   const int bottom =
       std::max(held.down.any ? held.down.to : -1, held.across.any ? held.across.last : -1);
-  const Cover cover = coverof(held);
+  const Cover cover = cover_of(held);
   int run = -1;  // the first of the rows covered whole that are not written yet
   auto endrun = [&](int y) {
     if (run < 0) return;
@@ -128,7 +149,7 @@ void write(Screen& screen, Raster::Held& held) {
   };
   for (int y = top; y <= bottom; ++y) {
     const bool inrows = held.across.any && held.rows[static_cast<std::size_t>(y)];
-    const bool incolumns = held.down.any && y >= held.down.from && y <= held.down.to;
+    const bool in_columns = held.down.any && y >= held.down.from && y <= held.down.to;
     if (whole(held, cover, y)) {
       if (run < 0) run = y;
       continue;
@@ -138,12 +159,12 @@ void write(Screen& screen, Raster::Held& held) {
     if (inrows)
       std::memset(row + held.across.from, held.colour,
                   static_cast<std::size_t>(held.across.to - held.across.from + 1));
-    if (!incolumns) continue;
-    if (cover.solidcolumns) {
+    if (!in_columns) continue;
+    if (cover.solid_columns) {
       std::memset(row + held.down.first, held.colour,
                   static_cast<std::size_t>(held.down.last - held.down.first + 1));
     } else {
-      blendcolumns(row, held);
+      blend_columns(row, held);
     }
   }
   endrun(bottom + 1);
@@ -161,7 +182,7 @@ struct Canvas {
   Screen& screen;
   Box area;  // always inside the screen
   std::uint8_t colour;
-  Raster::Held* held = nullptr;
+  HeldLines* held = nullptr;
 
   void dot(int64_t x, int64_t y) const {
     if (x < area.left || x > area.right || y < area.top || y > area.bottom) return;
@@ -206,23 +227,29 @@ struct Canvas {
     }
   }
 
-  // A straight line's box, vertical or horizontal: held back with the lines before it when
-  // it has their colour and, if the same kind is held, runs between the same two rows or
-  // columns; else those are written first.
+  // A straight line's box, vertical or horizontal: held back in `held` when given, else
+  // filled at once.
   RASTER_INLINE void straight(const Box& box, bool down) const {
-    Box b = intersect(box, area);
-    if (b.empty()) return;
-    if (held == nullptr) {
-      fill(b);
+    if (held != nullptr) {
+      hold(*held, box, down);
       return;
     }
-    Raster::Held& h = *held;
+    Box b = intersect(box, area);
+    if (!b.empty()) fill(b);
+  }
+
+  // The same box held back with the lines before it when it has their colour and, if the
+  // same kind is held, runs between the same two rows or columns; else those are written
+  // first. (Called directly where the record is known, so that no test for null is left.)
+  RASTER_INLINE void hold(HeldLines& h, const Box& box, bool down) const {
+    Box b = intersect(box, area);
+    if (b.empty()) return;
     const int left = static_cast<int>(b.left), right = static_cast<int>(b.right);
     const int top = static_cast<int>(b.top), bottom = static_cast<int>(b.bottom);
     // Along the line, and across it.
     const int from = down ? top : left, to = down ? bottom : right;
     const int first = down ? left : top, last = down ? right : bottom;
-    Raster::Held::Run& run = down ? h.down : h.across;
+    HeldLines::Run& run = down ? h.down : h.across;
     if (h.any && (h.colour != colour || (run.any && (run.from != from || run.to != to))))
       write(screen, h);
     h.any = true;
@@ -242,7 +269,7 @@ struct Straight {
   bool down;
 };
 
-RASTER_INLINE Straight straightline(bool thick, int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
+RASTER_INLINE Straight straight_line(bool thick, int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
   Box b = normalised(x1, y1, x2, y2);
   const bool down = x1 == x2 && (y1 != y2 || !thick);
   if (thick && down) {
@@ -287,7 +314,7 @@ void bresenham(int64_t major1, int64_t minor1, int64_t major2, int64_t minor2, i
 
 void thinline(const Canvas& c, int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
   if (x1 == x2 || y1 == y2) {
-    const Straight s = straightline(false, x1, y1, x2, y2);
+    const Straight s = straight_line(false, x1, y1, x2, y2);
     c.straight(s.box, s.down);
     return;
   }
@@ -305,12 +332,12 @@ void thinline(const Canvas& c, int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
 // The thick-line rule: a 3-pixel line is three thin ones side by side across its direction,
 // one above and one below when it runs at least as far across as down (so also at exactly
 // 45 degrees, and for a single point), one left and one right when it runs further down.
-void thickline(const Canvas& c, int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
+void thick_line(const Canvas& c, int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
   int64_t dx = x2 > x1 ? x2 - x1 : x1 - x2;
   int64_t dy = y2 > y1 ? y2 - y1 : y1 - y2;
   bool across = dx >= dy;
   if (x1 == x2 || y1 == y2) {  // one filled block instead of three strided passes
-    const Straight s = straightline(true, x1, y1, x2, y2);
+    const Straight s = straight_line(true, x1, y1, x2, y2);
     c.straight(s.box, s.down);
     return;
   }
@@ -326,7 +353,7 @@ void thickline(const Canvas& c, int64_t x1, int64_t y1, int64_t x2, int64_t y2) 
 // A line of the pen's thickness.
 void penline(const Canvas& c, bool thick, int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
   if (thick) {
-    thickline(c, x1, y1, x2, y2);
+    thick_line(c, x1, y1, x2, y2);
   } else {
     thinline(c, x1, y1, x2, y2);
   }
@@ -346,9 +373,9 @@ void eightway(const Canvas& c, int64_t cx, int64_t cy, int64_t t, int64_t u) {
 // Where the midpoint walk stands at step t of the octant from (0, r) to the diagonal: the
 // walk keeps u while the midpoint (t, u - 1/2) lies inside the circle, so u is the smallest
 // value with (u + 1/2)^2 >= r^2 - t^2.
-int64_t octantheight(int64_t r, int64_t t) {
+int64_t octant_height(int64_t r, int64_t t) {
   wide s = wide{4} * (wide{r} * r - wide{t} * t);
-  return s <= 0 ? 0 : ceilsqrt(s) / 2;
+  return s <= 0 ? 0 : ceil_sqrt(s) / 2;
 }
 
 // A 1-pixel circle by the midpoint algorithm. Step t of the octant places pixels at
@@ -368,7 +395,7 @@ void outline(const Canvas& c, int64_t cx, int64_t cy, int64_t r) {
     hi = std::min(hi, r);
     if (lo > hi) continue;
     int64_t t = lo;
-    int64_t u = octantheight(r, t);
+    int64_t u = octant_height(r, t);
     if (t > u) return;  // past the diagonal: the octant is done
     auto d = static_cast<int64_t>(wide{t + 1} * (t + 1) + wide{u} * u - u - wide{r} * r);
     for (; t <= hi && t <= u; ++t) {
@@ -388,7 +415,7 @@ void outline(const Canvas& c, int64_t cx, int64_t cy, int64_t r) {
 // Keeps `s` the largest value with s * s <= n as n changes a little from row to row: a
 // few steps up or down, or a fresh root when n has moved far.
 template <class Number>
-int64_t followfloor(int64_t s, Number n) {
+int64_t follow_floor(int64_t s, Number n) {
   for (int tries = 0; tries < 4; ++tries) {
     if (Number{s} * s > n) {
       --s;
@@ -398,7 +425,7 @@ int64_t followfloor(int64_t s, Number n) {
       return s;
     }
   }
-  return floorsqrt(n);
+  return floor_sqrt(n);
 }
 
 // Every pixel whose distance from the centre rounds to r - 1, r or r + 1, row by row: this
@@ -421,11 +448,11 @@ void ring(const Canvas& c, int64_t cx, int64_t cy, int64_t r) {
   for (int64_t d = nearest; d <= farthest; ++d) {
     const Number dy2 = Number{4} * d * d;
     if (dy2 >= outer) break;
-    far = followfloor(far, (outer - dy2 - 1) / 4);
+    far = follow_floor(far, (outer - dy2 - 1) / 4);
     int64_t gap = 0;  // the smallest |x - cx| in the ring on these rows
     if (inner > dy2) {
       // The smallest s with s * s >= m is one more than the largest with s * s <= m - 1.
-      near = followfloor(near, (inner - dy2 + 3) / 4 - 1);
+      near = follow_floor(near, (inner - dy2 + 3) / 4 - 1);
       gap = near + 1;
     }
     if (gap > far) continue;
@@ -451,12 +478,12 @@ void ring(const Canvas& c, int64_t cx, int64_t cy, int64_t r) {
 
 // Up to this radius the ring's squares fit in 64 bits (rows never lie further from the
 // centre than r + 1).
-constexpr int64_t ringin64bits = int64_t{1} << 28;
+constexpr int64_t ring_fits_64_bits = int64_t{1} << 28;
 
-RASTER_INLINE Canvas canvasfor(Screen& screen, const Pen& pen, int colour,
-                               Raster::Held* held = nullptr) {
+RASTER_INLINE Canvas canvas_for(Screen& screen, const Pen& pen, int colour,
+                                HeldLines* held = nullptr) {
   const Viewport& v = pen.viewport;
-  Box area = v.clip ? intersect(wholescreen, {v.left, v.top, v.right, v.bottom}) : wholescreen;
+  Box area = v.clip ? intersect(whole_screen, {v.left, v.top, v.right, v.bottom}) : whole_screen;
   return {screen, area, static_cast<std::uint8_t>(colour & 15), held};
 }
 
@@ -464,7 +491,7 @@ struct Origin {
   int64_t x, y;
 };
 
-RASTER_INLINE Origin originof(const Pen& pen) {
+RASTER_INLINE Origin origin_of(const Pen& pen) {
   return {pen.viewport.left, pen.viewport.top};
 }
 
@@ -473,56 +500,76 @@ int64_t distance(int a, int b) {
 }
 
 // What an image of w x h pixels needs in bytes: the header, then one byte per pixel.
-wide imagebytes(int64_t w, int64_t h) {
-  return imageheader + wide{w} * h;
+wide image_bytes(int64_t w, int64_t h) {
+  return image_header + wide{w} * h;
 }
 
 }  // namespace
+
+Raster::Raster(Screen& screen) : screen_(screen) {
+  static_assert(sizeof(HeldLines) == held_size && alignof(HeldLines) <= alignof(int),
+                "Raster::held_size in raster.h is the size of HeldLines");
+  static_assert(std::is_trivially_destructible_v<HeldLines>);  // never destroyed
+  new (held_place_) HeldLines{};
+}
+
+Raster::Raster(const Raster& other) : pen(other.pen), screen_(other.screen_) {
+  new (held_place_) HeldLines(other.held());
+}
+
+HeldLines& Raster::held() const {
+  return *std::launder(reinterpret_cast<HeldLines*>(held_place_));
+}
+
+void Raster::flush() const {
+  const HeldLines& h = held();
+  if (h.clearing || h.any) write_held();
+}
 
 void Raster::reset() {
   pen = Pen{};
   cleardevice();
 }
 
-void Raster::writeheld() const {
-  write(screen_, held_);
+void Raster::write_held() const {
+  write(screen_, held());
 }
 
 // Held back like the lines: whatever comes next writes it out first.
 void Raster::cleardevice() {
-  held_ = {};  // about to be covered: not written at all
-  held_.clearing = true;
+  held() = {};  // about to be covered: not written at all
+  held().clearing = true;
 }
 
 void Raster::clearviewport() {
   flush();
   const Viewport& v = pen.viewport;
-  Canvas{screen_, wholescreen, background}.fill({v.left, v.top, v.right, v.bottom});
+  Canvas{screen_, whole_screen, background}.fill({v.left, v.top, v.right, v.bottom});
 }
 
 void Raster::line(int x1, int y1, int x2, int y2) {
-  Origin o = originof(pen);
+  Origin o = origin_of(pen);
   const bool thick = pen.thickness == thickwidth;
   if (x1 == x2 || y1 == y2) {
-    const Straight s = straightline(thick, o.x + x1, o.y + y1, o.x + x2, o.y + y2);
-    canvasfor(screen_, pen, pen.colour, &held_).straight(s.box, s.down);
+    const Straight s = straight_line(thick, o.x + x1, o.y + y1, o.x + x2, o.y + y2);
+    canvas_for(screen_, pen, pen.colour).hold(held(), s.box, s.down);
     return;
   }
   flush();
-  penline(canvasfor(screen_, pen, pen.colour), thick, o.x + x1, o.y + y1, o.x + x2, o.y + y2);
+  penline(canvas_for(screen_, pen, pen.colour), thick, o.x + x1, o.y + y1, o.x + x2, o.y + y2);
 }
 
 void Raster::circle(int x, int y, int radius) {
   if (radius < 0) return;
   flush();
-  Origin o = originof(pen);
-  Canvas c = canvasfor(screen_, pen, pen.colour);
+  Origin o = origin_of(pen);
+  Canvas c = canvas_for(screen_, pen, pen.colour);
   int64_t cx = o.x + x, cy = o.y + y;
   if (pen.thickness != thickwidth) {
     outline(c, cx, cy, radius);
     return;
   }
-  if (radius <= ringin64bits) {
+  if (radius <= ring_fits_64_bits) {
     ring<int64_t>(c, cx, cy, radius);
   } else {
     ring<wide>(c, cx, cy, radius);
@@ -531,16 +578,16 @@ void Raster::circle(int x, int y, int radius) {
 
 void Raster::bar(int left, int top, int right, int bottom) {
   flush();
-  Origin o = originof(pen);
+  Origin o = origin_of(pen);
   int colour = pen.fillstyle == emptyfill ? background : pen.fillcolour;
-  canvasfor(screen_, pen, colour)
+  canvas_for(screen_, pen, colour)
       .fill(normalised(o.x + left, o.y + top, o.x + right, o.y + bottom));
 }
 
 // Four straight lines of one colour, held back like any others.
 void Raster::rectangle(int left, int top, int right, int bottom) {
-  Origin o = originof(pen);
-  Canvas c = canvasfor(screen_, pen, pen.colour, &held_);
+  Origin o = origin_of(pen);
+  Canvas c = canvas_for(screen_, pen, pen.colour, &held());
   bool thick = pen.thickness == thickwidth;
   int64_t l = o.x + left, t = o.y + top, r = o.x + right, b = o.y + bottom;
   penline(c, thick, l, t, r, t);
@@ -550,8 +597,8 @@ void Raster::rectangle(int left, int top, int right, int bottom) {
 }
 
 std::uint16_t Raster::imagesize(int left, int top, int right, int bottom) {
-  wide bytes = imagebytes(distance(left, right) + 1, distance(top, bottom) + 1);
-  return static_cast<std::uint16_t>(bytes > maximage ? maximage : bytes);
+  wide bytes = image_bytes(distance(left, right) + 1, distance(top, bottom) + 1);
+  return static_cast<std::uint16_t>(bytes > max_image ? max_image : bytes);
 }
 
 namespace {
@@ -568,8 +615,8 @@ void copyrow(const std::uint8_t* __restrict from, std::uint8_t* __restrict to, s
 // Copies pixels keeping only their colour number, so the screen never holds more than 0-15
 // whatever a buffer holds. In blocks of 16 that the compiler turns into vector operations,
 // since a move copies some 100,000 pixels.
-void copycolours(const std::uint8_t* __restrict from, std::uint8_t* __restrict to,
-                 std::size_t count) {
+void copy_colours(const std::uint8_t* __restrict from, std::uint8_t* __restrict to,
+                  std::size_t count) {
   constexpr std::size_t block = 16;
   std::size_t i = 0;
   for (; i + block <= count; i += block) {
@@ -584,16 +631,16 @@ void Raster::getimage(int left, int top, int right, int bottom, void* bitmap) co
   flush();
   if (bitmap == nullptr) return;
   int64_t w = distance(left, right) + 1, h = distance(top, bottom) + 1;
-  if (imagebytes(w, h) > maximage) return;
-  Origin o = originof(pen);
+  if (image_bytes(w, h) > max_image) return;
+  Origin o = origin_of(pen);
   Box image = normalised(o.x + left, o.y + top, o.x + right, o.y + bottom);
   auto* out = static_cast<std::uint8_t*>(bitmap);
   out[0] = static_cast<std::uint8_t>((w - 1) & 0xFF);
   out[1] = static_cast<std::uint8_t>((w - 1) >> 8);
   out[2] = static_cast<std::uint8_t>((h - 1) & 0xFF);
   out[3] = static_cast<std::uint8_t>((h - 1) >> 8);
-  std::uint8_t* pixels = out + imageheader;
-  Box seen = intersect(image, wholescreen);
+  std::uint8_t* pixels = out + image_header;
+  Box seen = intersect(image, whole_screen);
   // What lies off the screen reads as background.
   if (seen != image) {
     std::memset(pixels, background, static_cast<std::size_t>(w * h));
@@ -610,16 +657,16 @@ void Raster::putimage(int left, int top, const void* bitmap) {
   if (bitmap == nullptr) return;
   const auto* in = static_cast<const std::uint8_t*>(bitmap);
   int64_t w = (in[0] | in[1] << 8) + 1, h = (in[2] | in[3] << 8) + 1;
-  const std::uint8_t* pixels = in + imageheader;
-  Origin o = originof(pen);
+  const std::uint8_t* pixels = in + image_header;
+  Origin o = origin_of(pen);
   Box image{o.x + left, o.y + top, o.x + left + w - 1, o.y + top + h - 1};
-  Box shown = intersect(image, canvasfor(screen_, pen, 0).area);
+  Box shown = intersect(image, canvas_for(screen_, pen, 0).area);
   if (shown.empty()) return;
   auto width = static_cast<std::size_t>(shown.right - shown.left + 1);
   for (int64_t y = shown.top; y <= shown.bottom; ++y) {
     const std::uint8_t* from = pixels + (y - image.top) * w + (shown.left - image.left);
-    copycolours(from, &screen_.pixels[static_cast<std::size_t>(y * screenwidth + shown.left)],
-                width);
+    copy_colours(from, &screen_.pixels[static_cast<std::size_t>(y * screenwidth + shown.left)],
+                 width);
   }
 }
 
@@ -653,7 +700,7 @@ constexpr std::array<std::uint64_t, 256> spread = [] {
 namespace {
 
 // A whole cell, every row one 8-byte blend of the colour under the glyph's mask.
-void wholecell(std::uint8_t* at, const std::array<std::uint8_t, 8>& rows, std::uint64_t colour) {
+void whole_cell(std::uint8_t* at, const std::array<std::uint8_t, 8>& rows, std::uint64_t colour) {
   for (std::size_t row = 0; row < 8; ++row, at += screenwidth) {
     const std::uint64_t mask = spread[rows[row]];
     std::uint64_t pixels;
@@ -668,16 +715,16 @@ void wholecell(std::uint8_t* at, const std::array<std::uint8_t, 8>& rows, std::u
 void Raster::glyphs(int x, int y, const std::array<std::uint8_t, 8>* const* cells,
                     std::size_t count, int c) {
   flush();
-  const Origin o = originof(pen);
-  const Canvas canvas = canvasfor(screen_, pen, c);
+  const Origin o = origin_of(pen);
+  const Canvas canvas = canvas_for(screen_, pen, c);
   const std::uint64_t colour = 0x0101010101010101u * canvas.colour;
   const int64_t top = o.y + y;
   for (std::size_t i = 0; i < count; ++i) {
     const int64_t left = o.x + x + 8 * static_cast<int64_t>(i);
     const Box cell{left, top, left + 7, top + 7};
     if (intersect(cell, canvas.area) == cell) {
-      wholecell(&screen_.pixels[static_cast<std::size_t>(top * screenwidth + left)], *cells[i],
-                colour);
+      whole_cell(&screen_.pixels[static_cast<std::size_t>(top * screenwidth + left)], *cells[i],
+                 colour);
     } else {
       glyph(x + 8 * static_cast<int>(i), y, *cells[i], c);
     }
@@ -688,14 +735,14 @@ void Raster::glyphs(int x, int y, const std::array<std::uint8_t, 8>* const* cell
 // columns taken out of the mask.
 void Raster::glyph(int x, int y, const std::array<std::uint8_t, 8>& rows, int c) {
   flush();
-  Origin o = originof(pen);
-  const Canvas canvas = canvasfor(screen_, pen, c);
+  Origin o = origin_of(pen);
+  const Canvas canvas = canvas_for(screen_, pen, c);
   const int64_t left = o.x + x, top = o.y + y;
   const Box shown = intersect({left, top, left + 7, top + 7}, canvas.area);
   if (shown.empty()) return;
   const std::uint64_t colour = 0x0101010101010101u * canvas.colour;
   if (shown == Box{left, top, left + 7, top + 7}) {  // the whole cell: a word a row
-    wholecell(&screen_.pixels[static_cast<std::size_t>(top * screenwidth + left)], rows, colour);
+    whole_cell(&screen_.pixels[static_cast<std::size_t>(top * screenwidth + left)], rows, colour);
     return;
   }
   std::array<std::uint8_t, 8> inside{};

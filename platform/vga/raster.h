@@ -30,9 +30,13 @@ struct Pen {
 // as black.
 constexpr std::uint8_t background = 0;
 
+struct HeldLines;  // the lines a Raster holds back: see Raster::flush
+
 class Raster {
  public:
-  explicit Raster(Screen& screen) : screen_(screen) {}
+  explicit Raster(Screen& screen);
+  // A copy draws on the same screen, holding back what the original held.
+  Raster(const Raster& other);
 
   Pen pen;
 
@@ -67,9 +71,7 @@ class Raster {
   // a grid of them is written with each row of the screen once, not line by line; so is
   // clearing the whole screen, which a grid may cover. Every operation here writes them out
   // before it does anything else; whoever reads the screen directly calls this first.
-  void flush() const {
-    if (held_.clearing || held_.any) writeheld();
-  }
+  void flush() const;
 
   Screen& screen() {
     flush();
@@ -80,30 +82,16 @@ class Raster {
     return screen_;
   }
 
-  // What is held back: a clear of the whole screen, then lines all of one colour: vertical
-  // ones between one top and one bottom row (`columns` marks the columns they cover), and
-  // horizontal ones between one left and one right column (`rows` marks their rows).
-  struct Held {
-    bool clearing = false;  // the whole screen to `background` first
-    bool any = false;
-    std::uint8_t colour = 0;
-    // Lines of one direction: the stretch along it that they all share (rows for vertical
-    // lines, columns for horizontal ones), and the first and last place across it they cover.
-    struct Run {
-      bool any = false;
-      int from = 0, to = 0;
-      int first = 0, last = 0;
-    };
-    Run down, across;                                 // vertical, horizontal lines
-    std::array<std::uint8_t, screenwidth> columns{};  // 0xFF where a vertical line covers
-    std::array<std::uint8_t, screenheight> rows{};    // 0xFF where a horizontal line covers
-  };
-
  private:
-  void writeheld() const;
+  // The record of what is held back is the drawing code's own (raster.cpp). It lives here in
+  // place rather than behind a pointer, so that it shares the block of memory the machine
+  // and its screen are in; the constructor checks that it fits exactly.
+  static constexpr std::size_t held_size = 1164;
+  HeldLines& held() const;
+  void write_held() const;
 
   Screen& screen_;
-  mutable Held held_;
+  alignas(int) mutable std::byte held_place_[held_size];
 };
 
 }  // namespace vga

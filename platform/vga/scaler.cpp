@@ -8,7 +8,7 @@ namespace vga {
 namespace {
 
 // Two 32-bit pixels as one 8-byte word in memory order: `first` at the lower address.
-std::uint64_t twopixels(std::uint32_t first, std::uint32_t second) {
+std::uint64_t two_pixels(std::uint32_t first, std::uint32_t second) {
   std::uint32_t both[2] = {first, second};
   std::uint64_t word;
   std::memcpy(&word, both, sizeof word);
@@ -19,7 +19,7 @@ std::uint64_t twopixels(std::uint32_t first, std::uint32_t second) {
 
 Scaler::Scaler(const std::array<std::uint32_t, 16>& colours) : single_(colours), pairs_{} {
   for (std::size_t i = 0; i < pairs_.size(); ++i)
-    pairs_[i] = twopixels(single_[i & 15], single_[i >> 4]);
+    pairs_[i] = two_pixels(single_[i & 15], single_[i >> 4]);
 }
 
 // One row of the picture, widened `scale` times, with one store per 8 bytes where it can.

@@ -4,7 +4,7 @@ namespace vga {
 
 namespace {
 
-constexpr char linefeed = '\n', carriagereturn = '\r', bell = '\a', backspace = '\b';
+constexpr char linefeed = '\n', carriage_return = '\r', bell = '\a', backspace = '\b';
 
 void scrollup(TextMode& text) {
   for (int row = 1; row < textrows; ++row)
@@ -37,7 +37,7 @@ void writetext(TextMode& text, const char* bytes) {
       case linefeed:
         nextrow(text);
         break;
-      case carriagereturn:
+      case carriage_return:
         text.cursorcolumn = 0;
         break;
       case bell:

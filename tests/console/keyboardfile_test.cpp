@@ -11,7 +11,7 @@
 namespace {
 
 using console::KeyboardConfig;
-using console::parsekeyboardfile;
+using console::parse_keyboard_file;
 
 TEST(KeyboardFile, DebiansFileAsInstalled) {
   const char* text =
@@ -25,7 +25,7 @@ TEST(KeyboardFile, DebiansFileAsInstalled) {
       "XKBOPTIONS=\"\"\n"
       "\n"
       "BACKSPACE=\"guess\"\n";
-  EXPECT_EQ(parsekeyboardfile(text), (KeyboardConfig{"pc105", "de", "nodeadkeys", ""}));
+  EXPECT_EQ(parse_keyboard_file(text), (KeyboardConfig{"pc105", "de", "nodeadkeys", ""}));
 }
 
 TEST(KeyboardFile, QuotesSpacesCommentsAndRepeats) {
@@ -47,7 +47,7 @@ TEST(KeyboardFile, QuotesSpacesCommentsAndRepeats) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    EXPECT_EQ(parsekeyboardfile(c.text), c.config);
+    EXPECT_EQ(parse_keyboard_file(c.text), c.config);
   }
 }
 
@@ -57,16 +57,16 @@ TEST(KeyboardFile, ValuesThatAreNoNamesArePassedOver) {
        {"XKBLAYOUT=$(reboot)\n", "XKBLAYOUT=\"de\" ; rm -rf /\n", "XKBLAYOUT=../../../etc/passwd\n",
         "XKBLAYOUT=\"de\n", "XKBLAYOUT=d e\n"}) {
     SCOPED_TRACE(text);
-    EXPECT_EQ(parsekeyboardfile(text).layout, "");
+    EXPECT_EQ(parse_keyboard_file(text).layout, "");
   }
-  EXPECT_EQ(parsekeyboardfile("XKBLAYOUT=`id`\nXKBLAYOUT=de\n").layout, "de");
+  EXPECT_EQ(parse_keyboard_file("XKBLAYOUT=`id`\nXKBLAYOUT=de\n").layout, "de");
 }
 
 TEST(KeyboardFile, ReadFromItsPathOrNothing) {
   testsupport::TempDir folder;
   std::ofstream(folder / "keyboard") << "XKBLAYOUT=\"fr\"\nXKBVARIANT=\"\"\n";
-  EXPECT_EQ(console::readkeyboardfile((folder / "keyboard").string()).layout, "fr");
-  EXPECT_EQ(console::readkeyboardfile((folder / "missing").string()), KeyboardConfig{});
+  EXPECT_EQ(console::read_keyboard_file((folder / "keyboard").string()).layout, "fr");
+  EXPECT_EQ(console::read_keyboard_file((folder / "missing").string()), KeyboardConfig{});
 }
 
 }  // namespace

@@ -182,6 +182,32 @@ class Mix {
   bool numlock_ = false;  // as the server starts
 };
 
+// Units from the mix until they give at least `count` keystrokes.
+std::vector<Unit> typing(Mix& mix, std::size_t count) {
+  std::vector<Unit> units;
+  for (std::size_t tokens = 0; tokens < count; tokens += units.back().tokens.size()) {
+    units.push_back(mix.next());
+  }
+  return units;
+}
+
+// Everything the units type, in order: their presses and the tokens of their keystrokes.
+Unit joined(const std::vector<Unit>& units) {
+  Unit all;
+  for (const Unit& u : units) {
+    all.presses.insert(all.presses.end(), u.presses.begin(), u.presses.end());
+    all.tokens.insert(all.tokens.end(), u.tokens.begin(), u.tokens.end());
+  }
+  return all;
+}
+
+// The replay script of these keystrokes, then Esc.
+std::string scriptof(const std::vector<std::string>& tokens) {
+  std::string script;
+  for (const std::string& token : tokens) script += token + " ";
+  return script + "Esc";
+}
+
 unsigned seedfromenvironment() {
   const char* given = std::getenv("E2E_SEED");
   const unsigned seed = given ? std::strtoul(given, nullptr, 10) : std::random_device{}();
@@ -195,17 +221,14 @@ unsigned seedfromenvironment() {
 // of the moment give; so the last screen is replay's for the same keys.
 TEST(Keys, ThousandFastKeysEachAsTyped) {
   Mix mix(seedfromenvironment());
+  const std::vector<Unit> units = typing(mix, 1000);
   std::vector<std::vector<std::string>> bursts;
-  std::vector<std::string> tokens;
-  while (tokens.size() < 1000) {
+  for (const Unit& u : units) {
     if (bursts.empty() || bursts.back().size() > 600) bursts.emplace_back();
-    const Unit u = mix.next();
     bursts.back().insert(bursts.back().end(), u.presses.begin(), u.presses.end());
-    tokens.insert(tokens.end(), u.tokens.begin(), u.tokens.end());
   }
-  std::string script;
-  for (const std::string& token : tokens) script += token + " ";
-  const Replay expected = replay(script + "Esc", "last");
+  std::vector<std::string> tokens = joined(units).tokens;
+  const Replay expected = replay(scriptof(tokens), "last");
   ASSERT_EQ(expected.status, 0);
   ASSERT_EQ(expected.frames.size(), 1u);
 
@@ -245,15 +268,8 @@ TEST_P(Bursts, EveryKeystrokeAsTyped) {
     SCOPED_TRACE("round " + std::to_string(round) + ", seed " + std::to_string(seed + round));
     std::printf("round %u: seed %u\n", round, seed + round);
     Mix mix(seed + round);
-    std::vector<std::string> presses, tokens;
-    while (tokens.size() < b.keystrokes) {
-      const Unit u = mix.next();
-      presses.insert(presses.end(), u.presses.begin(), u.presses.end());
-      tokens.insert(tokens.end(), u.tokens.begin(), u.tokens.end());
-    }
-    std::string script;
-    for (const std::string& token : tokens) script += token + " ";
-    const Replay expected = replay(script + "Esc", "last");
+    auto [presses, tokens] = joined(typing(mix, b.keystrokes));
+    const Replay expected = replay(scriptof(tokens), "last");
     ASSERT_EQ(expected.status, 0);
     ASSERT_EQ(expected.frames.size(), 1u);
 
@@ -297,9 +313,7 @@ void typeonebyone(XServer& x, const std::vector<Step>& steps) {
   for (const Step& step : steps) {
     if (!step.token.empty()) tokens.push_back(step.token);
   }
-  std::string script;
-  for (const std::string& token : tokens) script += token + " ";
-  const Replay expected = replay(script + "Esc");
+  const Replay expected = replay(scriptof(tokens));
   ASSERT_EQ(expected.status, 0);
   ASSERT_EQ(expected.frames.size(), tokens.size() + 1);
 

@@ -20,9 +20,11 @@ struct Fault {
 std::string runchecked(const std::vector<pc::Keystroke>& keys) {
   headless::Backend backend({.keys = keys, .keep = headless::Keep::none});
   GridWatch grid;
+  // Every finished wait handed over a key (the run ends at the first that has none), so the
+  // waits so far are the keys taken so far, in a trace line and at a screen alike.
   auto fail = [&](const std::string& what) {
     if (!what.empty()) {
-      throw Fault{what + " (after " + std::to_string(backend.keysused()) + " keys)"};
+      throw Fault{what + " (after " + std::to_string(backend.waits()) + " keys)"};
     }
   };
   backend.ontrace = [&](std::string_view line) { fail(grid.feed(line)); };

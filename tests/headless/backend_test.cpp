@@ -149,7 +149,6 @@ TEST_F(BackendTest, KeepsEachWaitsScreenAndDeliversTheKeysInOrder) {
   EXPECT_EQ(state.keys, (std::vector<int>{0x4838, 0}));
   EXPECT_EQ(numbers, (std::vector<int>{0, 1}));
   EXPECT_EQ(backend.waits(), 2);
-  EXPECT_EQ(backend.keysused(), 2u);
   EXPECT_EQ(backend.output(), "done 42\n");
 
   ASSERT_EQ(backend.screens().size(), 2u);

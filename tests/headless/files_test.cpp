@@ -105,9 +105,9 @@ TEST(WriteFiles, FailuresAreReportedWithThePath) {
   EXPECT_NE(failure([&] { headless::writepng(missing, 640, 1, pixels); }).find(missing.string()),
             std::string::npos);
   auto under = dir / "plain" / "sub";
-  EXPECT_NE(failure([&] { headless::makedirectory(under); }).find(under.string()),
+  EXPECT_NE(failure([&] { headless::make_directory(under); }).find(under.string()),
             std::string::npos);
-  EXPECT_NE(failure([&] { headless::makedirectory(dir / "plain"); }).find("plain"),
+  EXPECT_NE(failure([&] { headless::make_directory(dir / "plain"); }).find("plain"),
             std::string::npos);
   // A name with control bytes is quoted on one line.
   const std::string message =
@@ -240,9 +240,9 @@ TEST(WriteFiles, NewFilesGetTheUsualPermissions) {
 
 TEST(MakeDirectory, CreatesParentsAndAcceptsAnExistingOne) {
   TempDir dir;
-  headless::makedirectory(dir / "a/b/c");
+  headless::make_directory(dir / "a/b/c");
   EXPECT_TRUE(std::filesystem::is_directory(dir / "a/b/c"));
-  EXPECT_NO_THROW(headless::makedirectory(dir / "a/b/c"));
+  EXPECT_NO_THROW(headless::make_directory(dir / "a/b/c"));
   testsupport::writefile(dir / "a/b/c/f.txt", "two\nlines\n");
   EXPECT_EQ(testsupport::readfile(dir / "a/b/c/f.txt"), "two\nlines\n");
 }

@@ -71,15 +71,15 @@ vga::TextMode sample() {
 }
 
 TEST(ScreenFiles, NamesHaveFourDigitsAtLeast) {
-  EXPECT_EQ(headless::screenname(0), "0000");
-  EXPECT_EQ(headless::screenname(42), "0042");
-  EXPECT_EQ(headless::screenname(9999), "9999");
-  EXPECT_EQ(headless::screenname(12345), "12345");
+  EXPECT_EQ(headless::screen_name(0), "0000");
+  EXPECT_EQ(headless::screen_name(42), "0042");
+  EXPECT_EQ(headless::screen_name(9999), "9999");
+  EXPECT_EQ(headless::screen_name(12345), "12345");
 }
 
 TEST(ScreenFiles, CharactersAre25LinesOf80InUtf8) {
   vga::TextMode text = sample();
-  auto rows = lines(headless::textcharacters(text));
+  auto rows = lines(headless::text_characters(text));
   ASSERT_EQ(rows.size(), 25u);
   for (const std::string& row : rows) EXPECT_EQ(characters(row), 80u) << row;
   EXPECT_TRUE(rows[0].starts_with("A\u2500 ")) << rows[0];
@@ -89,7 +89,7 @@ TEST(ScreenFiles, CharactersAre25LinesOf80InUtf8) {
   EXPECT_EQ(rows[5], std::string(80, ' '));
   // Decoded back, every cell's character is the code page's, in order: nothing shifted,
   // dropped or mis-encoded.
-  std::vector<char32_t> decoded = codepoints(headless::textcharacters(text));
+  std::vector<char32_t> decoded = codepoints(headless::text_characters(text));
   ASSERT_EQ(decoded.size(), 25u * 81u);
   EXPECT_TRUE(testsupport::eachcell(80, 25, [&](int column, int row) {
     return testsupport::differs(column, row, static_cast<int>(decoded[row * 81 + column]),
@@ -98,7 +98,7 @@ TEST(ScreenFiles, CharactersAre25LinesOf80InUtf8) {
 }
 
 TEST(ScreenFiles, AttributesAre25LinesOf160UppercaseHexDigits) {
-  auto rows = lines(headless::textattributes(sample()));
+  auto rows = lines(headless::text_attributes(sample()));
   ASSERT_EQ(rows.size(), 25u);
   for (const std::string& row : rows) {
     ASSERT_EQ(row.size(), 160u);
@@ -117,7 +117,7 @@ TEST(ScreenFiles, AGraphicsScreenIsOnePng) {
   shot->number = 3;
   shot->graphics = true;
   for (int x = 0; x < 640; ++x) shot->screen.at(x, x % 480) = static_cast<std::uint8_t>(x % 16);
-  headless::writescreen(dir.path(), *shot);
+  headless::write_screen(dir.path(), *shot);
   auto png = readpng(dir / "0003.png");
   ASSERT_EQ(png.error, "");
   EXPECT_EQ(png.width, 640);
@@ -134,9 +134,9 @@ TEST(ScreenFiles, ATextScreenIsCharactersAttributesAndItsPicture) {
   shot->number = 12;
   shot->graphics = false;
   shot->text = sample();
-  headless::writescreen(dir.path(), *shot);
-  EXPECT_EQ(readfile(dir / "0012.txt"), headless::textcharacters(shot->text));
-  EXPECT_EQ(readfile(dir / "0012.attr"), headless::textattributes(shot->text));
+  headless::write_screen(dir.path(), *shot);
+  EXPECT_EQ(readfile(dir / "0012.txt"), headless::text_characters(shot->text));
+  EXPECT_EQ(readfile(dir / "0012.attr"), headless::text_attributes(shot->text));
   auto picture = std::make_unique<vga::TextPicture>();
   vga::rendertext(shot->text, 0, *picture);
   auto png = readpng(dir / "0012.png");

@@ -80,7 +80,7 @@ TEST(TraceFile, ASignalPutsTheLinesSoFarInPlaceAndRemovesTheFileInTheMaking) {
     TempDir dir;
     std::ofstream(dir / "trace") << "an earlier run's trace";
     EXPECT_EQ(inchild([&] {
-                headless::endrunonsignals();
+                headless::end_run_on_signals();
                 headless::TraceFile trace(dir / "trace");
                 trace.line("first");
                 trace.line("second");

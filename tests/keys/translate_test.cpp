@@ -34,7 +34,7 @@ struct Case {
   Position key;
   Modifiers modifiers;
   char32_t typed;
-  bool takestext;
+  bool takes_text;
   std::optional<Keystroke> expected;
 };
 
@@ -156,7 +156,7 @@ class Translate : public testing::TestWithParam<Case> {};
 
 TEST_P(Translate, GivesTheBiosKeystroke) {
   const Case& c = GetParam();
-  EXPECT_EQ(keys::takestext(c.key, c.modifiers), c.takestext);
+  EXPECT_EQ(keys::takes_text(c.key, c.modifiers), c.takes_text);
   EXPECT_EQ(keys::translate(c.key, c.modifiers, c.typed), c.expected);
 }
 

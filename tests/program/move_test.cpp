@@ -75,7 +75,7 @@ TEST(Move, CharacterChoosesTheOverlay) {
       {up, "buf1", {221, 70}},
       {kp8, "buf3", {113, 240}},
       {{'2', up.scan}, "buf1", {221, 70}},
-      {{keys::scan::greyprefix, up.scan}, "buf1", {221, 70}},  // as function 10h gives grey Up
+      {{keys::scan::grey_prefix, up.scan}, "buf1", {221, 70}},  // as function 10h gives grey Up
       {down, "buf1", {221, 270}},
       {kp2, "buf3", {113, 440}},
       {{'8', down.scan}, "buf1", {221, 270}},

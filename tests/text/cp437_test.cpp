@@ -34,10 +34,10 @@ TEST(Cp437Test, ThePicturesAndTheCharactersOfTheTextBox) {
 TEST(Cp437Test, TypedCharactersFindTheirBytes) {
   for (int byte = 0x20; byte < 0x100; ++byte) {
     if (byte == 0x7F) continue;  // the house is a picture, not a typed character
-    EXPECT_EQ(text::cp437byte(text::cp437[byte]), byte) << byte;
+    EXPECT_EQ(text::cp437_byte(text::cp437[byte]), byte) << byte;
   }
-  EXPECT_EQ(text::cp437byte(U'\u0151'), 0);  // ő: Latin-2, not on the PC
-  EXPECT_EQ(text::cp437byte(U'\t'), 0);
+  EXPECT_EQ(text::cp437_byte(U'\u0151'), 0);  // ő: Latin-2, not on the PC
+  EXPECT_EQ(text::cp437_byte(U'\t'), 0);
 }
 
 // Each length of UTF-8 there and back, and malformed bytes read as themselves without
