@@ -35,7 +35,8 @@ int print(std::string_view text) {
 
 int main(int argc, char** argv) {
   streams::openstandardstreams();
-  headless::Parsed parsed = headless::parseoptions(std::vector<std::string>(argv + 1, argv + argc));
+  headless::Parsed parsed =
+      headless::parse_options(std::vector<std::string>(argv + 1, argv + argc));
   if (parsed.help) return print(headless::usage());
   if (parsed.version) return print("brellix-replay " BRELLIX_VERSION "\n");
   if (!parsed.error.empty()) {

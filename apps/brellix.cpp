@@ -42,10 +42,10 @@ bool onconsole(const interactive::Settings& settings) {
   return !set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER");
 }
 
-int listdisplays(const interactive::Settings& settings) {
+int list_displays(const interactive::Settings& settings) {
   if (onconsole(settings)) {
     std::string lines;
-    return console::listdisplays(settings, lines) ? print(lines) : cannotstart;
+    return console::list_displays(settings, lines) ? print(lines) : cannotstart;
   }
   std::vector<sdl::Monitor> monitors;
   std::string reason;
@@ -86,8 +86,8 @@ int main(int argc, char** argv) {
   // The command line is read before anything opens: help, a version or a mistake never
   // shows a window.
   const interactive::Command command =
-      interactive::parsecommandline(std::vector<std::string>(argv + 1, argv + argc),
-                                    [](const char* name) { return std::getenv(name); });
+      interactive::parse_command_line(std::vector<std::string>(argv + 1, argv + argc),
+                                      [](const char* name) { return std::getenv(name); });
   if (!command.error.empty()) {
     std::fprintf(stderr, "brellix: %s (see --help)\n", command.error.c_str());
     return badcommandline;
@@ -97,8 +97,8 @@ int main(int argc, char** argv) {
       return print(interactive::usage());
     case interactive::Command::version:
       return print("brellix " BRELLIX_VERSION "\n");
-    case interactive::Command::listdisplays:
-      return listdisplays(command.settings);
+    case interactive::Command::list_displays:
+      return list_displays(command.settings);
     case interactive::Command::run:
       break;
   }

@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
   present();
   if (report)
     std::fprintf(stderr, "first frame presented %ld ms after start\n",
-                 interactive::millissincestart());
+                 interactive::millis_since_start());
   for (SDL_Event event; SDL_WaitEvent(&event) && event.type != SDL_QUIT;) {
     if (event.type != SDL_KEYDOWN) continue;
     if (event.key.keysym.sym == SDLK_ESCAPE) break;

@@ -14,7 +14,7 @@ namespace {
 struct Argument {
   std::string name;
   std::string value;
-  bool inlinevalue = false;
+  bool inline_value = false;
 };
 
 Argument split(const std::string& argument) {
@@ -24,7 +24,7 @@ Argument split(const std::string& argument) {
 }
 
 // What an argument that names no option is: a dash makes it an option unknown here.
-std::string notanoption(const std::string& argument) {
+std::string not_an_option(const std::string& argument) {
   if (argument.starts_with("-")) return "unknown option " + streams::quoted(argument);
   return "unexpected argument " + streams::quoted(argument);
 }
@@ -54,21 +54,21 @@ class Reader {
   std::string readall() {
     for (next_ = 0; next_ < arguments_.size();) {
       const std::string& argument = arguments_[next_++];
-      if (argument == endofoptions.name) {
+      if (argument == end_of_options.name) {
         if (next_ < arguments_.size())
           return "unexpected argument " + streams::quoted(arguments_[next_]);
         break;
       }
-      if (std::string error = readone(argument); !error.empty()) return error;
+      if (std::string error = read_one(argument); !error.empty()) return error;
     }
     return missing();
   }
 
  private:
-  std::string readone(const std::string& argument) {
+  std::string read_one(const std::string& argument) {
     Argument given = split(argument);
     const Option* option = find(options_, given.name);
-    if (option == nullptr) return notanoption(argument);
+    if (option == nullptr) return not_an_option(argument);
     if (std::find(seen_.begin(), seen_.end(), option) != seen_.end()) {
       return "option " + given.name + " given twice";
     }
@@ -76,9 +76,9 @@ class Reader {
       if (std::string error = clash(*earlier, *option); !error.empty()) return error;
     }
     seen_.push_back(option);
-    if (!option->takesvalue) {
-      if (given.inlinevalue) return "option " + given.name + " takes no value";
-    } else if (!given.inlinevalue) {
+    if (!option->takes_value) {
+      if (given.inline_value) return "option " + given.name + " takes no value";
+    } else if (!given.inline_value) {
       if (next_ >= arguments_.size()) return "option " + given.name + " needs a value";
       given.value = arguments_[next_++];  // whatever it looks like, even "--"
     }
@@ -104,18 +104,18 @@ class Reader {
 
 }  // namespace
 
-std::string badvalue(const std::string& value, std::string_view what) {
+std::string bad_value(const std::string& value, std::string_view what) {
   return "bad value " + streams::quoted(value) + " for " + std::string(what);
 }
 
 Outcome parse(std::span<const Option> options, const std::vector<std::string>& arguments,
               const Take& take) {
-  const auto end = std::find(arguments.begin(), arguments.end(), endofoptions.name);
+  const auto end = std::find(arguments.begin(), arguments.end(), end_of_options.name);
   auto asked = [&](std::string_view word) {
     return std::find(arguments.begin(), end, word) != end;
   };
-  if (asked(helpoption.name) || asked("-h")) return {Request::help, ""};
-  if (asked(versionoption.name)) return {Request::version, ""};
+  if (asked(help_option.name) || asked("-h")) return {Request::help, ""};
+  if (asked(version_option.name)) return {Request::version, ""};
   return {Request::run, Reader(options, arguments, take).readall()};
 }
 

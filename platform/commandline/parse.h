@@ -34,6 +34,6 @@ Outcome parse(std::span<const Option> options, const std::vector<std::string>& a
 
 // The line for a value the option does not take, as `take` says it: "bad value 'x' for"
 // and `what`, which names the option and what it takes.
-std::string badvalue(const std::string& value, std::string_view what);
+std::string bad_value(const std::string& value, std::string_view what);
 
 }  // namespace commandline

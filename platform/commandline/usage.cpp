@@ -7,7 +7,7 @@ namespace commandline {
 
 namespace {
 
-std::string_view shownform(const Option& option) {
+std::string_view shown_form(const Option& option) {
   return option.shown.empty() ? option.name : option.shown;
 }
 
@@ -18,7 +18,7 @@ constexpr std::string_view indent = "  ";
 // One option's entry: its form, then its help in the column, a line below for each line
 // break in the help.
 void entry(std::string& text, const Option& option, std::size_t column) {
-  const std::string_view form = shownform(option);
+  const std::string_view form = shown_form(option);
   text.append(indent).append(form).append(column - indent.size() - form.size(), ' ');
   std::string_view help = option.help;
   for (std::size_t lineend; (lineend = help.find('\n')) != std::string_view::npos;) {
@@ -31,10 +31,10 @@ void entry(std::string& text, const Option& option, std::size_t column) {
 }  // namespace
 
 std::string usage(std::string_view head, std::span<const Option> options, std::string_view tail) {
-  const std::array<Option, 3> own{helpoption, versionoption, endofoptions};
+  const std::array<Option, 3> own{help_option, version_option, end_of_options};
   std::size_t widest = 0;
-  for (const Option& option : options) widest = std::max(widest, shownform(option).size());
-  for (const Option& option : own) widest = std::max(widest, shownform(option).size());
+  for (const Option& option : options) widest = std::max(widest, shown_form(option).size());
+  for (const Option& option : own) widest = std::max(widest, shown_form(option).size());
   const std::size_t column = indent.size() + widest + gap;
 
   std::string text(head);

@@ -167,15 +167,15 @@ void Backend::State::readkeys() {
 void Backend::State::show(const pc::Display& display) {
   if (!output_) return;
   output_->present(display, now_millis());
-  if (keyat_ != 0 && presented_ && settings_.reportpresent) {
+  if (keyat_ != 0 && presented_ && settings_.report_present) {
     std::fprintf(stderr, "brellix: key to present %lld us\n", now_micros() - keyat_);
   }
   keyat_ = 0;
   if (presented_) return;
   presented_ = true;
-  if (settings_.reportpresent) {
+  if (settings_.report_present) {
     std::fprintf(stderr, "brellix: first frame presented %ld ms after start\n",
-                 interactive::millissincestart());
+                 interactive::millis_since_start());
   }
   std::fprintf(stderr, "brellix: %s\n", output_->describe().c_str());
 }
@@ -205,7 +205,7 @@ pc::Keystroke Backend::waitkey(const pc::Display& display) {
   const bool end = s.ending();
   const pc::Keystroke key = end ? *keys::named("Esc") : s.queue_.front();
   if (!end) s.queue_.pop_front();
-  if (s.settings_.reportkeys)
+  if (s.settings_.report_keys)
     std::fprintf(stderr, "brellix: key %s\n", keys::describe(key).c_str());
   return key;
 }
@@ -228,7 +228,7 @@ bool Backend::finish() {
   return !s.outputfailed_;
 }
 
-bool listdisplays(const interactive::Settings& settings, std::string& lines) {
+bool list_displays(const interactive::Settings& settings, std::string& lines) {
   std::vector<Connector> connectors;
   std::string reason;
   bool nodevice = false;

@@ -42,6 +42,6 @@ class Backend final : public pc::Backend {
 
 // The connectors with a monitor, one line each with their modes, added to `lines`; false,
 // after a line on standard error, when there is none.
-bool listdisplays(const interactive::Settings& settings, std::string& lines);
+bool list_displays(const interactive::Settings& settings, std::string& lines);
 
 }  // namespace console

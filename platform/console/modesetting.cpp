@@ -33,9 +33,9 @@ std::string connector_name(const drmModeConnector* c) {
 }
 
 interactive::Mode modeof(const drmModeModeInfo& m) {
-  int rate = interactive::refreshrate(static_cast<int>(m.clock), m.htotal, m.vtotal,
-                                      (m.flags & DRM_MODE_FLAG_INTERLACE) != 0,
-                                      (m.flags & DRM_MODE_FLAG_DBLSCAN) != 0);
+  int rate = interactive::refresh_rate(static_cast<int>(m.clock), m.htotal, m.vtotal,
+                                       (m.flags & DRM_MODE_FLAG_INTERLACE) != 0,
+                                       (m.flags & DRM_MODE_FLAG_DBLSCAN) != 0);
   if (rate == 0) rate = static_cast<int>(m.vrefresh);
   return {m.hdisplay, m.vdisplay, rate, (m.type & DRM_MODE_TYPE_PREFERRED) != 0};
 }

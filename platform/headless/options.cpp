@@ -25,11 +25,11 @@ namespace headless {
 
 namespace {
 
-using commandline::badvalue;
+using commandline::bad_value;
 
 // A whole decimal integer, optionally signed, that fits in T.
 template <typename T>
-bool wholenumber(std::string_view text, T& value) {
+bool whole_number(std::string_view text, T& value) {
   if (text.empty()) return false;
   const char* first = text.data();
   const char* last = first + text.size();
@@ -39,36 +39,36 @@ bool wholenumber(std::string_view text, T& value) {
 }
 
 // A bad key token, which the key reader has already made fit for one line.
-std::string quotetoken(const std::string& shown) {
+std::string quote_token(const std::string& shown) {
   return "'" + shown + "'";
 }
 
 // The file of --keys-file opened, and its script checked before the run. Empty when they
 // were; otherwise the error line, which names the file, or the bad token and its line.
-std::string openkeysfile(const std::string& path, std::FILE* standardinput,
-                         std::shared_ptr<KeyFile>& file) {
-  const bool fromstandardinput = path == "-";
-  const std::string name = "--keys-file " + (fromstandardinput ? std::string("- (standard input)")
-                                                               : streams::quoted(path));
-  const int descriptor = fromstandardinput ? fileno(standardinput)
-                                           : open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+std::string open_keys_file(const std::string& path, std::FILE* standardinput,
+                           std::shared_ptr<KeyFile>& file) {
+  const bool from_standard_input = path == "-";
+  const std::string name = "--keys-file " + (from_standard_input ? std::string("- (standard input)")
+                                                                 : streams::quoted(path));
+  const int descriptor = from_standard_input ? fileno(standardinput)
+                                             : open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
   if (descriptor < 0) return "cannot open " + name + ": " + std::strerror(errno);
-  file = std::make_shared<KeyFile>(descriptor, !fromstandardinput, name);
+  file = std::make_shared<KeyFile>(descriptor, !from_standard_input, name);
   return "";
 }
 
 // Whether two names are, or will be once the directories are made, the same file.
-bool sameplace(const std::filesystem::path& a, const std::filesystem::path& b) {
+bool same_place(const std::filesystem::path& a, const std::filesystem::path& b) {
   const std::optional<Place> placea = placeof(a), placeb = placeof(b);
   return placea && placeb && *placea == *placeb;
 }
 
 // Whether the trace would be written over one of the screen files: its directory is the
 // output directory, by any name, also where neither exists yet.
-bool tracesonascreen(const Options& options) {
+bool traces_on_a_screen(const Options& options) {
   const std::filesystem::path trace = options.tracefile;
-  if (!isscreenfile(trace.filename().string())) return false;
-  return sameplace(trace.has_parent_path() ? trace.parent_path() : ".", options.out);
+  if (!is_screen_file(trace.filename().string())) return false;
+  return same_place(trace.has_parent_path() ? trace.parent_path() : ".", options.out);
 }
 
 // brellix-replay's options, in the order --help lists them.
@@ -127,18 +127,18 @@ std::string takename(std::string& name, std::string_view option, std::string_vie
 
 std::string takekeys(Settings& settings, const std::string& value) {
   KeyScript script = keyscript(value);
-  if (!script.bad.empty()) return "bad key token " + quotetoken(script.bad) + " in --keys";
+  if (!script.bad.empty()) return "bad key token " + quote_token(script.bad) + " in --keys";
   settings.keys = std::move(script.keys);
   return "";
 }
 
-std::string takescreens(Options& options, const std::string& value) {
-  if (value != "all" && value != "last") return badvalue(value, "--screens (all or last)");
+std::string take_screens(Options& options, const std::string& value) {
+  if (value != "all" && value != "last") return bad_value(value, "--screens (all or last)");
   options.lastonly = value == "last";
   return "";
 }
 
-std::string takeadapter(Settings& settings, const std::string& value) {
+std::string take_adapter(Settings& settings, const std::string& value) {
   constexpr std::pair<std::string_view, Adapter> adapters[] = {
       {"vga", Adapter::vga}, {"ega", Adapter::ega}, {"none", Adapter::none}};
   for (const auto& [name, adapter] : adapters) {
@@ -147,23 +147,23 @@ std::string takeadapter(Settings& settings, const std::string& value) {
       return "";
     }
   }
-  return badvalue(value, "--adapter (vga, ega or none)");
+  return bad_value(value, "--adapter (vga, ega or none)");
 }
 
-std::string takefailinit(Settings& settings, const std::string& value) {
+std::string take_fail_init(Settings& settings, const std::string& value) {
   int code = 0;
-  if (!wholenumber(value, code) || code >= 0) {
-    return badvalue(value, "--fail-init (a negative error code)");
+  if (!whole_number(value, code) || code >= 0) {
+    return bad_value(value, "--fail-init (a negative error code)");
   }
   settings.failinit = code;
   return "";
 }
 
-std::string takefailalloc(Settings& settings, const std::string& value) {
+std::string take_fail_alloc(Settings& settings, const std::string& value) {
   long long count = 0;
-  if (!wholenumber(value, count) || count < 1 ||
+  if (!whole_number(value, count) || count < 1 ||
       static_cast<unsigned long long>(count) > std::numeric_limits<std::size_t>::max()) {
-    return badvalue(value, "--fail-alloc (a count from 1)");
+    return bad_value(value, "--fail-alloc (a count from 1)");
   }
   settings.failalloc = static_cast<std::size_t>(count);
   return "";
@@ -175,24 +175,24 @@ std::string take(Given& given, std::string_view name, const std::string& value) 
   if (name == "--keys") return takekeys(options.settings, value);
   if (name == "--keys-file") return takename(given.keysfile, name, "a file", value);
   if (name == "--out") return takename(options.out, name, "a directory", value);
-  if (name == "--screens") return takescreens(options, value);
+  if (name == "--screens") return take_screens(options, value);
   if (name == "--trace") return takename(options.tracefile, name, "a file", value);
-  if (name == "--adapter") return takeadapter(options.settings, value);
-  if (name == "--fail-init") return takefailinit(options.settings, value);
-  return takefailalloc(options.settings, value);
+  if (name == "--adapter") return take_adapter(options.settings, value);
+  if (name == "--fail-init") return take_fail_init(options.settings, value);
+  return take_fail_alloc(options.settings, value);
 }
 
 // The checks that need the whole command line: the trace kept off the screen files, the
 // key file opened and its script checked, and kept apart from the trace.
-std::string checktogether(Given& given, std::FILE* standardinput) {
+std::string check_together(Given& given, std::FILE* standardinput) {
   Options& options = given.options;
-  if (!options.tracefile.empty() && tracesonascreen(options)) {
+  if (!options.tracefile.empty() && traces_on_a_screen(options)) {
     return "option --trace " + streams::quoted(options.tracefile) +
            " names a screen file of --out " + streams::quoted(options.out);
   }
   if (given.keysfile.empty()) return "";
   std::shared_ptr<KeyFile> file;
-  if (std::string error = openkeysfile(given.keysfile, standardinput, file); !error.empty()) {
+  if (std::string error = open_keys_file(given.keysfile, standardinput, file); !error.empty()) {
     return error;
   }
   // The trace is made under a new name and renamed onto its own: at the key file's name,
@@ -240,7 +240,7 @@ const std::string& usage() {
   return text;
 }
 
-Parsed parseoptions(const std::vector<std::string>& arguments, std::FILE* standardinput) {
+Parsed parse_options(const std::vector<std::string>& arguments, std::FILE* standardinput) {
   Given given;
   const commandline::Outcome outcome = commandline::parse(
       options, arguments, [&](const commandline::Option& option, const std::string& value) {
@@ -251,7 +251,7 @@ Parsed parseoptions(const std::vector<std::string>& arguments, std::FILE* standa
   parsed.version = outcome.request == commandline::Request::version;
   parsed.error = outcome.error;
   if (parsed.help || parsed.version) return parsed;
-  if (parsed.error.empty()) parsed.error = checktogether(given, standardinput);
+  if (parsed.error.empty()) parsed.error = check_together(given, standardinput);
   parsed.options = std::move(given.options);
   return parsed;
 }

@@ -30,7 +30,7 @@ struct Parsed {
 // `standardinput` for "-") is opened and its script checked once the rest of the command
 // line has proved good (see KeyFile); its keys are read during the run, through
 // settings.morekeys.
-Parsed parseoptions(const std::vector<std::string>& arguments, std::FILE* standardinput = stdin);
+Parsed parse_options(const std::vector<std::string>& arguments, std::FILE* standardinput = stdin);
 
 // The short form of the tool's contract that --help prints.
 const std::string& usage();

@@ -23,7 +23,7 @@ Recorder::Recorder(const Options& options, Backend& backend)
   lock_.emplace(out_);
   if (!options.tracefile.empty()) trace_ = std::make_unique<TraceFile>(options.tracefile);
   remove_old_screens(out_);
-  remove_leftovers(out_, [](std::string_view name) { return isscreenfile(name); });
+  remove_leftovers(out_, [](std::string_view name) { return is_screen_file(name); });
   if (trace_ != nullptr) {
     remove_leftovers_of(options.tracefile);
     backend_.ontrace = [this](std::string_view line) { trace_->line(line); };

@@ -23,7 +23,7 @@ std::string screen_name(int number) {
   return name;
 }
 
-bool isscreenfile(std::string_view name) {
+bool is_screen_file(std::string_view name) {
   const std::size_t dot = name.find('.');
   if (dot == name.npos || dot < 4) return false;
   for (char c : name.substr(0, dot)) {
@@ -39,7 +39,7 @@ void remove_old_screens(const std::filesystem::path& directory) {
   std::error_code error;
   for (std::filesystem::directory_iterator entry(directory, error), end; !error && entry != end;
        entry.increment(error)) {
-    if (!isscreenfile(entry->path().filename().string())) continue;
+    if (!is_screen_file(entry->path().filename().string())) continue;
     std::error_code kind;
     if (entry->symlink_status(kind).type() == std::filesystem::file_type::directory) continue;
     old.push_back(entry->path());

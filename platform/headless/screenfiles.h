@@ -16,7 +16,7 @@ std::string screen_name(int number);
 
 // Whether a file name is one a screen may be written under: four or more digits, then .png,
 // .txt or .attr.
-bool isscreenfile(std::string_view name);
+bool is_screen_file(std::string_view name);
 
 // Removes the files of the screen-name pattern that an earlier run left in the directory, so
 // that none can be taken for one of this run; nothing else (a directory of such a name

@@ -18,7 +18,7 @@ constexpr commandline::Option options[] = {
     {.name = "--display",
      .shown = "--display N",
      .help = "the monitor to use: 0 the primary one (the default), 1 the next"},
-    {.name = "--window", .help = "a 640 x 480 window instead of full screen", .takesvalue = false},
+    {.name = "--window", .help = "a 640 x 480 window instead of full screen", .takes_value = false},
     {.name = "--mode",
      .shown = "--mode 640x480",
      .help = "full screen in a real 640 x 480 display mode; 640x480@75 in one\n"
@@ -27,7 +27,7 @@ constexpr commandline::Option options[] = {
      .help = "on the console without a desktop, through the kernel's mode\n"
              "setting and input devices (the default where none of DISPLAY,\n"
              "WAYLAND_DISPLAY and SDL_VIDEODRIVER is set)",
-     .takesvalue = false},
+     .takes_value = false},
     {.name = "--keyboard",
      .shown = "--keyboard de",
      .help = "the keyboard layout on the console (de:nodeadkeys with a\n"
@@ -35,7 +35,7 @@ constexpr commandline::Option options[] = {
     {.name = "--list-displays",
      .help = "list the monitors (index, name, size, refresh rate, the scale the\n"
              "pattern gets there) and exit; on the console also their modes",
-     .takesvalue = false},
+     .takes_value = false},
 };
 
 // The environment variable that each option overrides.
@@ -64,23 +64,23 @@ struct Given {
   }
 };
 
-using commandline::badvalue;
+using commandline::bad_value;
 
 // Notes an option and its value, or says what is wrong with the value.
 std::string take(Given& given, std::string_view name, const std::string& value) {
   given.names.push_back(name);
   if (name == "--display") {
-    given.display = displaynumber(value);
-    if (!given.display) return badvalue(value, "--display (a display number from 0)");
+    given.display = display_number(value);
+    if (!given.display) return bad_value(value, "--display (a display number from 0)");
   } else if (name == "--mode") {
-    given.refresh = realmoderate(value);
+    given.refresh = real_mode_rate(value);
     if (!given.refresh) {
-      return badvalue(value, "--mode (only " + std::string(realmodename) + ", or " +
-                                 std::string(realmodename) + "@HZ)");
+      return bad_value(value, "--mode (only " + std::string(real_mode_name) + ", or " +
+                                  std::string(real_mode_name) + "@HZ)");
     }
   } else if (name == "--keyboard") {
-    given.keyboard = layoutname(value);
-    if (!given.keyboard) return badvalue(value, "--keyboard (a layout, as de, or de:nodeadkeys)");
+    given.keyboard = layout_name(value);
+    if (!given.keyboard) return bad_value(value, "--keyboard (a layout, as de, or de:nodeadkeys)");
   }
   return "";
 }
@@ -126,8 +126,8 @@ const std::string& usage() {
   return text;
 }
 
-Command parsecommandline(const std::vector<std::string>& arguments,
-                         const std::function<const char*(const char*)>& lookup) {
+Command parse_command_line(const std::vector<std::string>& arguments,
+                           const std::function<const char*(const char*)>& lookup) {
   Given given;
   const commandline::Outcome outcome = commandline::parse(
       options, arguments, [&](const commandline::Option& option, const std::string& value) {
@@ -139,7 +139,7 @@ Command parsecommandline(const std::vector<std::string>& arguments,
   if (outcome.request == commandline::Request::version) command.action = Command::version;
   if (outcome.request != commandline::Request::run || !outcome.error.empty()) return command;
 
-  command.settings = readsettings([&](const char* variable) -> const char* {
+  command.settings = read_settings([&](const char* variable) -> const char* {
     return given.overrides(variable) ? nullptr : lookup(variable);
   });
   Settings& settings = command.settings;
@@ -151,7 +151,7 @@ Command parsecommandline(const std::vector<std::string>& arguments,
   }
   if (given.has("--console")) settings.console = true;
   if (given.keyboard) settings.keyboard = given.keyboard;
-  if (given.has("--list-displays")) command.action = Command::listdisplays;
+  if (given.has("--list-displays")) command.action = Command::list_displays;
   return command;
 }
 

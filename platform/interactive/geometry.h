@@ -11,17 +11,17 @@ struct Placement {
   int scale = 1;
 };
 
-// `outputwidth` and `outputheight` are the renderer's output in physical pixels. When not
+// `output_width` and `output_height` are the renderer's output in physical pixels. When not
 // even scale 1 fits, the picture stays at scale 1, centred, and its edges are cut.
-Placement place(int outputwidth, int outputheight, int picturewidth, int pictureheight);
+Placement place(int output_width, int output_height, int picture_width, int picture_height);
 
 // A smaller picture at the area's scale, centred in the area's place.
-Placement centrein(const Placement& area, int picturewidth, int pictureheight);
+Placement centrein(const Placement& area, int picture_width, int picture_height);
 
 // The part of a `width` x `height` picture placed at `p` whose pixels land inside an output
-// of `outputwidth` x `outputheight`: all of it at any scale above 1, where the whole
+// of `output_width` x `output_height`: all of it at any scale above 1, where the whole
 // picture fits.
-vga::Area visible(const Placement& p, int width, int height, int outputwidth, int outputheight);
+vga::Area visible(const Placement& p, int width, int height, int output_width, int output_height);
 
 // Where two rectangles overlap; empty (no width or no height) when they do not.
 vga::Area intersect(const vga::Area& a, const vga::Area& b);

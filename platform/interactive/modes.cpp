@@ -59,7 +59,7 @@ ModeChoice choosemode(const std::vector<Mode>& modes, int current, bool realmode
   return choice;
 }
 
-int refreshrate(int clock, int htotal, int vtotal, bool interlaced, bool doublescan) {
+int refresh_rate(int clock, int htotal, int vtotal, bool interlaced, bool doublescan) {
   if (htotal <= 0 || vtotal <= 0 || clock <= 0) return 0;
   double frames = static_cast<double>(clock) * 1000.0 / (static_cast<double>(htotal) * vtotal);
   if (interlaced) frames *= 2;

@@ -30,7 +30,7 @@ ModeChoice choosemode(const std::vector<Mode>& modes, int current, bool realmode
 
 // The refresh rate of a mode's timing, rounded to whole Hz: `clock` in kHz, the totals in
 // pixels and lines; an interlaced mode shows twice the frames, a doubled scan half.
-int refreshrate(int clock, int htotal, int vtotal, bool interlaced, bool doublescan);
+int refresh_rate(int clock, int htotal, int vtotal, bool interlaced, bool doublescan);
 
 // "1024x768@60 800x600@60 640x480@75 640x480@60": every mode of the list, as --mode and a
 // person write them, each once, in the list's order.

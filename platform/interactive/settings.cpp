@@ -37,11 +37,11 @@ bool layoutword(std::string_view word) {
 
 }  // namespace
 
-Settings readsettings(const std::function<const char*(const char*)>& lookup) {
+Settings read_settings(const std::function<const char*(const char*)>& lookup) {
   Settings s;
   s.window = flag("BRELLIX_WINDOW", lookup("BRELLIX_WINDOW"), s.complaints);
-  s.reportpresent = flag("BRELLIX_REPORT_PRESENT", lookup("BRELLIX_REPORT_PRESENT"), s.complaints);
-  s.reportkeys = flag("BRELLIX_REPORT_KEYS", lookup("BRELLIX_REPORT_KEYS"), s.complaints);
+  s.report_present = flag("BRELLIX_REPORT_PRESENT", lookup("BRELLIX_REPORT_PRESENT"), s.complaints);
+  s.report_keys = flag("BRELLIX_REPORT_KEYS", lookup("BRELLIX_REPORT_KEYS"), s.complaints);
   if (const char* value = lookup("BRELLIX_CONSOLE"); value != nullptr && *value != 0) {
     if (std::strcmp(value, "0") == 0 || std::strcmp(value, "1") == 0) {
       s.console = *value == '1';
@@ -51,7 +51,7 @@ Settings readsettings(const std::function<const char*(const char*)>& lookup) {
     }
   }
   if (const char* value = lookup("BRELLIX_DISPLAY"); value != nullptr && *value != 0) {
-    if (const std::optional<int> number = displaynumber(value)) {
+    if (const std::optional<int> number = display_number(value)) {
       s.display = *number;
     } else {
       s.complaints.push_back("BRELLIX_DISPLAY=" + streams::oneline(value) +
@@ -59,7 +59,7 @@ Settings readsettings(const std::function<const char*(const char*)>& lookup) {
     }
   }
   if (const char* value = lookup("BRELLIX_MODE"); value != nullptr && *value != 0) {
-    if (const std::optional<int> rate = realmoderate(value)) {
+    if (const std::optional<int> rate = real_mode_rate(value)) {
       s.realmode = true;
       s.refresh = *rate;
     } else {
@@ -68,7 +68,7 @@ Settings readsettings(const std::function<const char*(const char*)>& lookup) {
     }
   }
   if (const char* value = lookup("BRELLIX_KEYBOARD"); value != nullptr && *value != 0) {
-    if (const std::optional<Layout> layout = layoutname(value)) {
+    if (const std::optional<Layout> layout = layout_name(value)) {
       s.keyboard = *layout;
     } else {
       s.complaints.push_back("BRELLIX_KEYBOARD=" + streams::oneline(value) +
@@ -79,15 +79,15 @@ Settings readsettings(const std::function<const char*(const char*)>& lookup) {
   return s;
 }
 
-std::optional<int> displaynumber(std::string_view text) {
+std::optional<int> display_number(std::string_view text) {
   const std::optional<int> number = decimal(text);
   if (!number || *number < 0) return std::nullopt;
   return number;
 }
 
-std::optional<int> realmoderate(std::string_view text) {
-  if (!text.starts_with(realmodename)) return std::nullopt;
-  text.remove_prefix(realmodename.size());
+std::optional<int> real_mode_rate(std::string_view text) {
+  if (!text.starts_with(real_mode_name)) return std::nullopt;
+  text.remove_prefix(real_mode_name.size());
   if (text.empty()) return 0;
   if (text.front() != '@') return std::nullopt;
   const std::optional<int> rate = decimal(text.substr(1));
@@ -95,7 +95,7 @@ std::optional<int> realmoderate(std::string_view text) {
   return rate;
 }
 
-std::optional<Layout> layoutname(std::string_view text) {
+std::optional<Layout> layout_name(std::string_view text) {
   const std::size_t colon = text.find(':');
   Layout layout{std::string(text.substr(0, colon)), ""};
   if (colon != std::string_view::npos) layout.variant = std::string(text.substr(colon + 1));

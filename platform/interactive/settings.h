@@ -33,26 +33,26 @@ struct Settings {
   // the program runs.
   std::optional<bool> console;
   std::optional<Layout> keyboard;  // nothing: the console's own configured layout
-  bool reportpresent = false;
-  bool reportkeys = false;
+  bool report_present = false;
+  bool report_keys = false;
   std::vector<std::string> complaints;  // one line for each value that is not understood
 };
 
 // `lookup` gives the value of a variable, or null when it is not set.
-Settings readsettings(const std::function<const char*(const char*)>& lookup);
+Settings read_settings(const std::function<const char*(const char*)>& lookup);
 
 // A display number, from 0, written in decimal; nothing when the text is not one.
-std::optional<int> displaynumber(std::string_view text);
+std::optional<int> display_number(std::string_view text);
 
 // The one real display mode the pattern is shown in.
-inline constexpr std::string_view realmodename = "640x480";
+inline constexpr std::string_view real_mode_name = "640x480";
 
 // "640x480" gives 0, "640x480@75" gives 75 (a rate from 1 to 1000 Hz); nothing for
 // anything else.
-std::optional<int> realmoderate(std::string_view text);
+std::optional<int> real_mode_rate(std::string_view text);
 
 // "de" or "de:nodeadkeys": names of letters, digits, '_' and '-' only, since they name
 // files of the layout data; nothing for anything else.
-std::optional<Layout> layoutname(std::string_view text);
+std::optional<Layout> layout_name(std::string_view text);
 
 }  // namespace interactive

@@ -33,7 +33,7 @@ bool kernelstart(double& seconds) {
 
 }  // namespace
 
-long millissincestart() {
+long millis_since_start() {
   static const auto firstcall = std::chrono::steady_clock::now();
   double started = 0;
   timespec now{};

@@ -200,7 +200,7 @@ pc::Keystroke Backend::State::waitkey(const pc::Display& display) {
   const bool end = ending();
   const pc::Keystroke key = end ? *keys::named("Esc") : queue.front();
   if (!end) queue.pop_front();
-  if (settings_.reportkeys) streams::diagnosticf("brellix: key %s", keys::describe(key).c_str());
+  if (settings_.report_keys) streams::diagnosticf("brellix: key %s", keys::describe(key).c_str());
   return key;
 }
 
@@ -294,7 +294,7 @@ void Backend::State::show() {
     window_.present(shown_, SDL_GetTicks());
   }
   compositor_may_move_ = false;
-  if (first_key_at_ != 0 && presented_ && settings_.reportpresent) {
+  if (first_key_at_ != 0 && presented_ && settings_.report_present) {
     const Uint64 ticks = SDL_GetPerformanceCounter() - first_key_at_;
     streams::diagnosticf(
         "brellix: key to present %llu us",
@@ -303,9 +303,9 @@ void Backend::State::show() {
   first_key_at_ = 0;
   if (presented_) return;
   presented_ = true;
-  if (settings_.reportpresent) {
+  if (settings_.report_present) {
     streams::diagnosticf("brellix: first frame presented %ld ms after start",
-                         interactive::millissincestart());
+                         interactive::millis_since_start());
   }
   streams::diagnosticf("brellix: %s", window_.describe().c_str());
 }

@@ -14,7 +14,7 @@ using commandline::Request;
 using Args = std::vector<std::string>;
 
 constexpr Option options[] = {
-    {.name = "--flag", .takesvalue = false},
+    {.name = "--flag", .takes_value = false},
     {.name = "--value"},
     {.name = "--left", .excludes = "--right"},
     {.name = "--right"},

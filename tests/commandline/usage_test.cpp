@@ -11,7 +11,7 @@ using commandline::Option;
 TEST(Usage, ListsTheOptionsInOneColumnBetweenHeadAndTail) {
   constexpr Option options[] = {
       {.name = "--out", .shown = "--out DIRECTORY", .help = "where it goes"},
-      {.name = "--quiet", .help = "says nothing\nat all\nto anyone", .takesvalue = false},
+      {.name = "--quiet", .help = "says nothing\nat all\nto anyone", .takes_value = false},
   };
   EXPECT_EQ(commandline::usage("Usage: tool --out DIRECTORY\n\n", options, "Exit status: 0.\n"),
             "Usage: tool --out DIRECTORY\n"
@@ -29,7 +29,7 @@ TEST(Usage, ListsTheOptionsInOneColumnBetweenHeadAndTail) {
 
 // Short options leave the column where the parser's own widest form puts it.
 TEST(Usage, TheParsersOwnOptionsCountForTheColumn) {
-  constexpr Option options[] = {{.name = "-q", .help = "quiet", .takesvalue = false}};
+  constexpr Option options[] = {{.name = "-q", .help = "quiet", .takes_value = false}};
   EXPECT_EQ(commandline::usage("", options, ""),
             "  -q           quiet\n"
             "  -h, --help   print this and exit\n"

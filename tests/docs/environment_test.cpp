@@ -52,7 +52,7 @@ std::vector<Setting> manualsettings() {
 // The variables that the back-end asks for.
 std::set<std::string> variablesread() {
   std::set<std::string> names;
-  interactive::readsettings([&](const char* name) -> const char* {
+  interactive::read_settings([&](const char* name) -> const char* {
     names.insert(name);
     return nullptr;
   });
@@ -78,18 +78,18 @@ TEST_P(DocumentedSettings, NameEveryVariableTheBackEndReadsAndNoOther) {
 
 TEST_P(DocumentedSettings, ShowValuesTheBackEndUnderstands) {
   const interactive::Settings defaults =
-      interactive::readsettings([](const char*) { return nullptr; });
+      interactive::read_settings([](const char*) { return nullptr; });
   for (const Setting& s : GetParam().read()) {
     if (s.value.empty()) continue;
-    const interactive::Settings read = interactive::readsettings(
+    const interactive::Settings read = interactive::read_settings(
         [&](const char* name) { return name == s.name ? s.value.c_str() : nullptr; });
     EXPECT_TRUE(read.complaints.empty()) << GetParam().name << ": " << s.name << "=" << s.value
                                          << " gives: " << read.complaints.front();
     const bool changed = read.window != defaults.window || read.display != defaults.display ||
                          read.realmode != defaults.realmode || read.refresh != defaults.refresh ||
                          read.console != defaults.console || read.keyboard != defaults.keyboard ||
-                         read.reportpresent != defaults.reportpresent ||
-                         read.reportkeys != defaults.reportkeys;
+                         read.report_present != defaults.report_present ||
+                         read.report_keys != defaults.report_keys;
     EXPECT_TRUE(changed) << GetParam().name << ": " << s.name << "=" << s.value
                          << " changes nothing";
   }

@@ -61,7 +61,7 @@ TEST(ReadmeOptions, BrellixCommandLinesAreAcceptedAsWritten) {
       ++lines;
       words.erase(words.begin());
       const interactive::Command command =
-          interactive::parsecommandline(words, [](const char*) { return nullptr; });
+          interactive::parse_command_line(words, [](const char*) { return nullptr; });
       EXPECT_EQ(command.error, "") << readme << ": " << code;
     }
     EXPECT_GT(lines, 0) << readme << " shows no brellix command line";

@@ -37,7 +37,7 @@ TEST(ReplayCommandLines, AreAcceptedAsWritten) {
   for (const std::string& line : lines) {
     std::vector<std::string> arguments = docs::splitcommand(line);
     arguments.erase(arguments.begin());
-    const headless::Parsed parsed = headless::parseoptions(arguments);
+    const headless::Parsed parsed = headless::parse_options(arguments);
     EXPECT_EQ(parsed.error, "") << line;
   }
 }

@@ -28,7 +28,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // Reads the display number Xvfb writes once it is ready, within the time limit.
-std::string displaynumber(int fd, std::chrono::milliseconds limit) {
+std::string display_number(int fd, std::chrono::milliseconds limit) {
   std::string number;
   const auto deadline = std::chrono::steady_clock::now() + limit;
   while (number.empty() || number.back() != '\n') {
@@ -162,7 +162,7 @@ void XServer::start(const std::string& command, bool connect) {
     throw;
   }
   close(pipe[1]);
-  const std::string number = displaynumber(pipe[0], 20s);
+  const std::string number = display_number(pipe[0], 20s);
   close(pipe[0]);
   if (number.empty()) {
     throw std::runtime_error("the X server did not start within 20 s: " +

@@ -13,11 +13,11 @@
 namespace {
 
 using headless::Adapter;
-using headless::parseoptions;
+using headless::parse_options;
 using Args = std::vector<std::string>;
 
 TEST(Options, DefaultsWithOnlyTheDirectory) {
-  auto parsed = parseoptions({"--out", "shots"});
+  auto parsed = parse_options({"--out", "shots"});
   ASSERT_EQ(parsed.error, "");
   EXPECT_FALSE(parsed.help);
   const auto& o = parsed.options;
@@ -32,8 +32,8 @@ TEST(Options, DefaultsWithOnlyTheDirectory) {
 
 TEST(Options, EveryOptionTakesItsValue) {
   auto parsed =
-      parseoptions({"--keys", "R Up Esc", "--screens", "last", "--trace", "t.log", "--adapter",
-                    "ega", "--fail-init", "-3", "--fail-alloc", "2", "--out", "d/e"});
+      parse_options({"--keys", "R Up Esc", "--screens", "last", "--trace", "t.log", "--adapter",
+                     "ega", "--fail-init", "-3", "--fail-alloc", "2", "--out", "d/e"});
   ASSERT_EQ(parsed.error, "");
   const auto& o = parsed.options;
   EXPECT_EQ(o.out, "d/e");
@@ -47,7 +47,7 @@ TEST(Options, EveryOptionTakesItsValue) {
 }
 
 TEST(Options, ValuesMayFollowAnEqualsSignAndLookLikeOptions) {
-  auto parsed = parseoptions({"--out=x", "--adapter=none", "--screens=all", "--keys", "-"});
+  auto parsed = parse_options({"--out=x", "--adapter=none", "--screens=all", "--keys", "-"});
   ASSERT_EQ(parsed.error, "");
   EXPECT_EQ(parsed.options.out, "x");
   EXPECT_EQ(parsed.options.settings.adapter, Adapter::none);
@@ -70,7 +70,7 @@ TEST(Options, HelpAndVersionWinOverEverythingElseBeforeTheEndOfOptions) {
       {{"--version", "-h"}, true, false},
   };
   for (const Case& c : cases) {
-    auto parsed = parseoptions(c.arguments);
+    auto parsed = parse_options(c.arguments);
     EXPECT_EQ(parsed.help, c.help) << c.arguments.back();
     EXPECT_EQ(parsed.version, c.version) << c.arguments.back();
     EXPECT_EQ(parsed.error, "");
@@ -78,19 +78,19 @@ TEST(Options, HelpAndVersionWinOverEverythingElseBeforeTheEndOfOptions) {
 }
 
 TEST(Options, DoubleDashEndsTheOptions) {
-  auto parsed = parseoptions({"--out", "d", "--keys", "R", "--"});
+  auto parsed = parse_options({"--out", "d", "--keys", "R", "--"});
   ASSERT_EQ(parsed.error, "");
   EXPECT_EQ(parsed.options.out, "d");
   EXPECT_EQ(parsed.options.settings.keys.size(), 1u);
   // A value may be "--" itself.
-  EXPECT_EQ(parseoptions({"--out", "--"}).options.out, "--");
+  EXPECT_EQ(parse_options({"--out", "--"}).options.out, "--");
 }
 
 // Only a screen file's name in the output directory is refused for the trace.
 TEST(Options, TheTraceMayGoAnywhereButOntoAScreenFile) {
   for (const char* trace : {"d/trace", "d/0000.png.old", "d/000.png", "d/0000.pngx", "e/0000.png",
                             "0000.png", "d/sub/0000.png"}) {
-    EXPECT_EQ(parseoptions({"--out", "d", "--trace", trace}).error, "") << trace;
+    EXPECT_EQ(parse_options({"--out", "d", "--trace", trace}).error, "") << trace;
   }
 }
 
@@ -139,7 +139,7 @@ TEST(Options, EachBadCommandLineGivesOneLineNamingTheCulprit) {
     std::string line;
     for (const auto& a : c.arguments) line += "[" + a + "]";
     SCOPED_TRACE(line);
-    auto parsed = parseoptions(c.arguments);
+    auto parsed = parse_options(c.arguments);
     EXPECT_FALSE(parsed.help);
     EXPECT_FALSE(parsed.version);
     EXPECT_NE(parsed.error.find(c.culprit), std::string::npos) << parsed.error;
@@ -190,10 +190,10 @@ TEST_F(KeysFile, GivesTheKeysThatKeysGivesForTheSameTokens) {
   };
   for (const GoodFile& c : cases) {
     SCOPED_TRACE(c.tokens.substr(0, 40));
-    const auto expected = parseoptions({"--keys", c.tokens, "--out", "d"}).options.settings.keys;
+    const auto expected = parse_options({"--keys", c.tokens, "--out", "d"}).options.settings.keys;
     for (const Args& arguments : {Args{"--keys-file", file("keys", c.text), "--out", "d"},
                                   Args{"--out", "d", "--keys-file=" + file("keys", c.text)}}) {
-      auto parsed = parseoptions(arguments);
+      auto parsed = parse_options(arguments);
       ASSERT_EQ(parsed.error, "");
       const auto keys = allkeys(parsed.options.settings);
       ASSERT_EQ(keys.size(), expected.size());
@@ -208,19 +208,19 @@ TEST_F(KeysFile, GivesTheKeysThatKeysGivesForTheSameTokens) {
 TEST_F(KeysFile, DashIsStandardInput) {
   // The file stays open while its keys are read.
   std::vector<std::unique_ptr<std::FILE, int (*)(std::FILE*)>> inputs;
-  auto fromstandardinput = [&](const char* text) {
+  auto from_standard_input = [&](const char* text) {
     inputs.emplace_back(std::tmpfile(), std::fclose);
     std::fputs(text, inputs.back().get());
     std::rewind(inputs.back().get());
-    return parseoptions({"--keys-file", "-", "--out", "d"}, inputs.back().get());
+    return parse_options({"--keys-file", "-", "--out", "d"}, inputs.back().get());
   };
-  auto parsed = fromstandardinput("R\nKP+ Esc\n");
+  auto parsed = from_standard_input("R\nKP+ Esc\n");
   ASSERT_EQ(parsed.error, "");
   const auto keys = allkeys(parsed.options.settings);
   ASSERT_EQ(keys.size(), 3u);
   EXPECT_EQ(keys[1].scan, 0x4E);
 
-  const std::string error = fromstandardinput("R\nKP+ Bogus\n").error;
+  const std::string error = from_standard_input("R\nKP+ Bogus\n").error;
   EXPECT_NE(error.find("'Bogus' in --keys-file - (standard input), line 2"), std::string::npos)
       << error;
 }
@@ -249,7 +249,7 @@ TEST_F(KeysFile, EachBadOneGivesOneLineNamingTheCulprit) {
     std::string line;
     for (const auto& a : c.arguments) line += "[" + a + "]";
     SCOPED_TRACE(line);
-    auto parsed = parseoptions(c.arguments);
+    auto parsed = parse_options(c.arguments);
     for (const std::string& culprit : c.culprits) {
       EXPECT_NE(parsed.error.find(culprit), std::string::npos) << parsed.error;
     }
@@ -259,9 +259,9 @@ TEST_F(KeysFile, EachBadOneGivesOneLineNamingTheCulprit) {
 
 // A bad token gets the message that --keys gives for it, and then where it is.
 TEST_F(KeysFile, ABadTokenGetsTheMessageOfKeys) {
-  const std::string fromkeys = parseoptions({"--out", "d", "--keys", "R Bogus"}).error;
+  const std::string fromkeys = parse_options({"--out", "d", "--keys", "R Bogus"}).error;
   const std::string fromfile =
-      parseoptions({"--out", "d", "--keys-file", file("keys", "R Bogus")}).error;
+      parse_options({"--out", "d", "--keys-file", file("keys", "R Bogus")}).error;
   ASSERT_NE(fromkeys, "");
   EXPECT_TRUE(fromfile.starts_with(fromkeys)) << fromfile;
 }

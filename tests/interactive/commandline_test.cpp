@@ -12,7 +12,7 @@ using Args = std::vector<std::string>;
 using Environment = std::map<std::string, std::string>;
 
 interactive::Command parse(const Args& arguments, const Environment& environment = {}) {
-  return interactive::parsecommandline(arguments, [&](const char* name) -> const char* {
+  return interactive::parse_command_line(arguments, [&](const char* name) -> const char* {
     auto found = environment.find(name);
     return found == environment.end() ? nullptr : found->second.c_str();
   });
@@ -75,7 +75,7 @@ TEST(CommandLine, OptionsSetTheirSettingsAndWinOverTheirVariables) {
       {{"--window"}, {{"BRELLIX_DISPLAY", "x"}}, interactive::Command::run, 0, true, false, 1},
       {{"--list-displays"},
        {{"BRELLIX_DISPLAY", "2"}},
-       interactive::Command::listdisplays,
+       interactive::Command::list_displays,
        2,
        false,
        false,

@@ -7,13 +7,13 @@
 namespace {
 
 struct Case {
-  int outputwidth, outputheight, picturewidth, pictureheight;
+  int output_width, output_height, picture_width, picture_height;
   interactive::Placement expected;
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
-  *os << c.picturewidth << "x" << c.pictureheight << " on " << c.outputwidth << "x"
-      << c.outputheight;
+  *os << c.picture_width << "x" << c.picture_height << " on " << c.output_width << "x"
+      << c.output_height;
 }
 
 class Place : public testing::TestWithParam<Case> {};
@@ -21,7 +21,7 @@ class Place : public testing::TestWithParam<Case> {};
 TEST_P(Place, WholeScaleCentred) {
   const Case& c = GetParam();
   const interactive::Placement p =
-      interactive::place(c.outputwidth, c.outputheight, c.picturewidth, c.pictureheight);
+      interactive::place(c.output_width, c.output_height, c.picture_width, c.picture_height);
   EXPECT_EQ(p.scale, c.expected.scale);
   EXPECT_EQ(p.x, c.expected.x);
   EXPECT_EQ(p.y, c.expected.y);
@@ -46,19 +46,20 @@ INSTANTIATE_TEST_SUITE_P(
 // The text mode's 640 x 400 inside the graphics screen's place: its scale, 40 of its pixels
 // of black above and below, whatever scale the page alone would get.
 struct Inside {
-  int outputwidth, outputheight;
+  int output_width, output_height;
   interactive::Placement expected;
 };
 
 void PrintTo(const Inside& c, std::ostream* os) {
-  *os << "640x480 on " << c.outputwidth << "x" << c.outputheight;
+  *os << "640x480 on " << c.output_width << "x" << c.output_height;
 }
 
 class CentreIn : public testing::TestWithParam<Inside> {};
 
 TEST_P(CentreIn, TheGraphicsScreensScaleAndMiddle) {
   const Inside& c = GetParam();
-  const interactive::Placement screen = interactive::place(c.outputwidth, c.outputheight, 640, 480);
+  const interactive::Placement screen =
+      interactive::place(c.output_width, c.output_height, 640, 480);
   const interactive::Placement p = interactive::centrein(screen, 640, 400);
   EXPECT_EQ(p.scale, c.expected.scale);
   EXPECT_EQ(p.x, c.expected.x);

@@ -68,15 +68,15 @@ TEST(ChooseMode, NoneFromAnEmptyList) {
 
 TEST(RefreshRate, FromTheTiming) {
   // The VGA's own 640 x 480: 25.175 MHz over 800 x 525, 59.94 Hz.
-  EXPECT_EQ(interactive::refreshrate(25175, 800, 525, false, false), 60);
+  EXPECT_EQ(interactive::refresh_rate(25175, 800, 525, false, false), 60);
   // VESA 640 x 480 at 75 Hz: 31.5 MHz over 840 x 500.
-  EXPECT_EQ(interactive::refreshrate(31500, 840, 500, false, false), 75);
+  EXPECT_EQ(interactive::refresh_rate(31500, 840, 500, false, false), 75);
   // 1080i: fields, twice the frames.
-  EXPECT_EQ(interactive::refreshrate(74250, 2200, 1125, true, false), 60);
+  EXPECT_EQ(interactive::refresh_rate(74250, 2200, 1125, true, false), 60);
   // A doubled scan shows each line twice: half the frames.
-  EXPECT_EQ(interactive::refreshrate(25175, 800, 525, false, true), 30);
-  EXPECT_EQ(interactive::refreshrate(0, 800, 525, false, false), 0);
-  EXPECT_EQ(interactive::refreshrate(25175, 0, 525, false, false), 0);
+  EXPECT_EQ(interactive::refresh_rate(25175, 800, 525, false, true), 30);
+  EXPECT_EQ(interactive::refresh_rate(0, 800, 525, false, false), 0);
+  EXPECT_EQ(interactive::refresh_rate(25175, 0, 525, false, false), 0);
 }
 
 TEST(ModeList, EachModeOnceInTheListsOrder) {

@@ -8,7 +8,7 @@
 namespace {
 
 interactive::Settings read(const std::map<std::string, std::string>& environment) {
-  return interactive::readsettings([&](const char* name) -> const char* {
+  return interactive::read_settings([&](const char* name) -> const char* {
     auto found = environment.find(name);
     return found == environment.end() ? nullptr : found->second.c_str();
   });
@@ -19,8 +19,8 @@ TEST(Settings, DefaultsAreFullScreenOnThePrimaryDisplay) {
   EXPECT_FALSE(s.window);
   EXPECT_EQ(s.display, 0);
   EXPECT_FALSE(s.realmode);
-  EXPECT_FALSE(s.reportpresent);
-  EXPECT_FALSE(s.reportkeys);
+  EXPECT_FALSE(s.report_present);
+  EXPECT_FALSE(s.report_keys);
   EXPECT_TRUE(s.complaints.empty());
 }
 
@@ -33,8 +33,8 @@ TEST(Settings, EachVariableSetsItsSetting) {
   EXPECT_TRUE(s.window);
   EXPECT_EQ(s.display, 2);
   EXPECT_TRUE(s.realmode);
-  EXPECT_TRUE(s.reportpresent);
-  EXPECT_TRUE(s.reportkeys);
+  EXPECT_TRUE(s.report_present);
+  EXPECT_TRUE(s.report_keys);
   EXPECT_TRUE(s.complaints.empty());
 }
 
@@ -48,7 +48,7 @@ TEST(Settings, BadValuesAreNamedAndIgnored) {
   EXPECT_FALSE(s.window);
   EXPECT_EQ(s.display, 0);
   EXPECT_FALSE(s.realmode);
-  EXPECT_FALSE(s.reportpresent);
+  EXPECT_FALSE(s.report_present);
   ASSERT_EQ(s.complaints.size(), 3u);
   EXPECT_NE(s.complaints[0].find("BRELLIX_WINDOW=yes"), std::string::npos);
   EXPECT_NE(s.complaints[1].find("BRELLIX_DISPLAY=1x"), std::string::npos);
