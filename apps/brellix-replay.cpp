@@ -26,7 +26,7 @@ constexpr int notwritten = 4;
 // What the tool itself prints (help, version), or the failure to print it said on one line.
 int print(std::string_view text) {
   std::string reason;
-  if (streams::writestandardoutput(text, reason)) return 0;
+  if (streams::write_standard_output(text, reason)) return 0;
   std::fprintf(stderr, "brellix-replay: cannot write standard output: %s\n", reason.c_str());
   return notwritten;
 }
@@ -34,7 +34,7 @@ int print(std::string_view text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  streams::openstandardstreams();
+  streams::open_standard_streams();
   headless::Parsed parsed =
       headless::parse_options(std::vector<std::string>(argv + 1, argv + argc));
   if (parsed.help) return print(headless::usage());

@@ -25,7 +25,7 @@ constexpr int badcommandline = 2;
 // print it said on one line, as for the closing text.
 int print(std::string_view text) {
   std::string reason;
-  if (streams::writestandardoutput(text, reason)) return 0;
+  if (streams::write_standard_output(text, reason)) return 0;
   std::fprintf(stderr, "brellix: standard output cannot be written: %s\n", reason.c_str());
   return cannotstart;
 }
@@ -82,7 +82,7 @@ int runonconsole(const interactive::Settings& settings) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  streams::openstandardstreams();
+  streams::open_standard_streams();
   // The command line is read before anything opens: help, a version or a mistake never
   // shows a window.
   const interactive::Command command =

@@ -139,7 +139,7 @@ void Backend::output(std::string_view text) {
     return;
   }
   std::string reason;
-  if (!s.outputfailed_ && !streams::writestandardoutput(text, reason)) {
+  if (!s.outputfailed_ && !streams::write_standard_output(text, reason)) {
     std::fprintf(stderr, "brellix: standard output cannot be written: %s\n", reason.c_str());
     s.outputfailed_ = true;
   }
@@ -220,7 +220,7 @@ bool Backend::finish() {
   // Nothing is left that a signal should wait for: a write that blocks ends with it.
   endatonce();
   std::string reason;
-  if (!s.pending_.empty() && !streams::writestandardoutput(s.pending_, reason)) {
+  if (!s.pending_.empty() && !streams::write_standard_output(s.pending_, reason)) {
     std::fprintf(stderr, "brellix: standard output cannot be written: %s\n", reason.c_str());
     s.outputfailed_ = true;
   }
@@ -246,7 +246,7 @@ bool list_displays(const interactive::Settings& settings, std::string& lines) {
   for (std::size_t i = 0; i < connectors.size(); ++i) {
     const Connector& c = connectors[i];
     const interactive::ModeChoice choice =
-        interactive::choosemode(c.modes, c.current, false, 0, static_cast<int>(i));
+        interactive::choose_mode(c.modes, c.current, false, 0, static_cast<int>(i));
     const interactive::Mode m = c.modes[static_cast<std::size_t>(choice.index)];
     const interactive::Monitor monitor{
         static_cast<int>(i),

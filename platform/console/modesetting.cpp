@@ -141,7 +141,7 @@ class ModeSetting final : public Output {
     std::uint64_t size = 0;
     unsigned char* pixels = nullptr;
   };
-  bool makebuffer(Buffer& b, std::string& reason);
+  bool make_buffer(Buffer& b, std::string& reason);
   bool waitflip();
 
   int fd_;
@@ -156,7 +156,7 @@ class ModeSetting final : public Output {
   bool failed_ = false;  // said once
 };
 
-bool ModeSetting::makebuffer(Buffer& b, std::string& reason) {
+bool ModeSetting::make_buffer(Buffer& b, std::string& reason) {
   const drmModeModeInfo& m = found_.modes[static_cast<std::size_t>(mode_)];
   if (drmModeCreateDumbBuffer(fd_, m.hdisplay, m.vdisplay, 32, 0, &b.handle, &b.pitch, &b.size) !=
       0) {
@@ -201,7 +201,7 @@ bool ModeSetting::start(std::string& reason) {
     return false;
   }
   for (Buffer& b : buffers_) {
-    if (!makebuffer(b, reason)) return false;
+    if (!make_buffer(b, reason)) return false;
   }
   std::array<std::uint32_t, 16> colours{};
   for (std::size_t i = 0; i < colours.size(); ++i) {
@@ -328,8 +328,8 @@ std::unique_ptr<Output> open_mode_setting(const interactive::Settings& settings,
     }
     Found chosen = std::move(found[static_cast<std::size_t>(settings.display - seen)]);
     const interactive::ModeChoice choice =
-        interactive::choosemode(chosen.connector.modes, chosen.connector.current, settings.realmode,
-                                settings.refresh, settings.display);
+        interactive::choose_mode(chosen.connector.modes, chosen.connector.current,
+                                 settings.realmode, settings.refresh, settings.display);
     if (!choice.note.empty()) std::fprintf(stderr, "brellix: %s\n", choice.note.c_str());
     auto made =
         std::make_unique<ModeSetting>(fd, settings.display, std::move(chosen), choice.index);

@@ -26,8 +26,8 @@ int usual(const std::vector<Mode>& modes, int current) {
 
 }  // namespace
 
-ModeChoice choosemode(const std::vector<Mode>& modes, int current, bool realmode, int refresh,
-                      int display) {
+ModeChoice choose_mode(const std::vector<Mode>& modes, int current, bool realmode, int refresh,
+                       int display) {
   ModeChoice choice{usual(modes, current), ""};
   if (!realmode || modes.empty()) return choice;
   int first = -1, sixty = -1, asked = -1;

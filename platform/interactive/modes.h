@@ -25,8 +25,8 @@ struct ModeChoice {
 // VGA's rate) where there is one, else the first listed; a rate the monitor does not offer
 // at 640 x 480 takes the 640 x 480 mode chosen as without a rate, and no 640 x 480 mode at
 // all the mode chosen as without `realmode`, each with a note naming `display`.
-ModeChoice choosemode(const std::vector<Mode>& modes, int current, bool realmode, int refresh,
-                      int display);
+ModeChoice choose_mode(const std::vector<Mode>& modes, int current, bool realmode, int refresh,
+                       int display);
 
 // The refresh rate of a mode's timing, rounded to whole Hz: `clock` in kHz, the totals in
 // pixels and lines; an interlaced mode shows twice the frames, a doubled scan half.

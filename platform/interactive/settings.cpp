@@ -26,7 +26,7 @@ std::optional<int> decimal(std::string_view text) {
   return number;
 }
 
-bool layoutword(std::string_view word) {
+bool layout_word(std::string_view word) {
   if (word.empty() || word.size() > 64) return false;
   for (const char c : word) {
     const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
@@ -99,8 +99,8 @@ std::optional<Layout> layout_name(std::string_view text) {
   const std::size_t colon = text.find(':');
   Layout layout{std::string(text.substr(0, colon)), ""};
   if (colon != std::string_view::npos) layout.variant = std::string(text.substr(colon + 1));
-  if (!layoutword(layout.layout)) return std::nullopt;
-  if (colon != std::string_view::npos && !layoutword(layout.variant)) return std::nullopt;
+  if (!layout_word(layout.layout)) return std::nullopt;
+  if (colon != std::string_view::npos && !layout_word(layout.variant)) return std::nullopt;
   return layout;
 }
 

@@ -14,7 +14,7 @@ namespace {
 
 // The start time in /proc/self/stat counts clock ticks since boot, the clock that
 // CLOCK_BOOTTIME reads.
-bool kernelstart(double& seconds) {
+bool kernel_start(double& seconds) {
   std::ifstream stat("/proc/self/stat");
   std::string line;
   if (!std::getline(stat, line)) return false;
@@ -37,7 +37,7 @@ long millis_since_start() {
   static const auto firstcall = std::chrono::steady_clock::now();
   double started = 0;
   timespec now{};
-  if (kernelstart(started) && clock_gettime(CLOCK_BOOTTIME, &now) == 0) {
+  if (kernel_start(started) && clock_gettime(CLOCK_BOOTTIME, &now) == 0) {
     const double elapsed = static_cast<double>(now.tv_sec) + now.tv_nsec / 1e9 - started;
     return static_cast<long>(elapsed * 1000);
   }

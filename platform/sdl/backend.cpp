@@ -76,7 +76,7 @@ struct Backend::State {
 
 Backend::Backend(interactive::Settings settings)
     : state_(std::make_unique<State>(std::move(settings))) {
-  streams::guardstandarderror();
+  streams::guard_standard_error();
   catch_end_signals();
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   for (const std::string& complaint : state_->settings_.complaints) {
@@ -100,12 +100,12 @@ bool Backend::finish() {
   // Nothing is left that a signal should wait for: a write that blocks ends with it.
   end_at_once();
   std::string reason;
-  if (!s.pending_.empty() && !streams::writestandardoutput(s.pending_, reason)) {
+  if (!s.pending_.empty() && !streams::write_standard_output(s.pending_, reason)) {
     report_output_failure(reason);
     s.output_failed_ = true;
   }
   s.pending_.clear();
-  streams::saydropped();
+  streams::say_dropped();
   // A signal that ends a process by itself, SIGUSR1 say, now does.
   end_by_caught_signal();
   return !s.output_failed_;
@@ -155,7 +155,7 @@ void Backend::output(std::string_view text) {
     return;
   }
   std::string reason;
-  if (!s.output_failed_ && !streams::writestandardoutput(text, reason)) {
+  if (!s.output_failed_ && !streams::write_standard_output(text, reason)) {
     report_output_failure(reason);
     s.output_failed_ = true;
   }

@@ -140,7 +140,7 @@ constexpr std::array<Place, 106> places{{
 static_assert(places.size() == 104 + 2, "the 104 keys of the US keyboard and the ISO pair");
 
 // Indexed by SDL scancode; a key of no PC keyboard has scan code 0.
-constexpr std::array<Position, SDL_NUM_SCANCODES> byscancode = [] {
+constexpr std::array<Position, SDL_NUM_SCANCODES> by_scancode = [] {
   std::array<Position, SDL_NUM_SCANCODES> table{};
   for (const Place& place : places) table[place.code] = place.key;
   return table;
@@ -164,7 +164,7 @@ static_assert(distinct(), "no key is listed twice");
 
 keys::Position pckey(SDL_Scancode code) {
   if (code < 0 || code >= SDL_NUM_SCANCODES) return {};
-  return byscancode[code];
+  return by_scancode[code];
 }
 
 }  // namespace sdl

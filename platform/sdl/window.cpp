@@ -34,7 +34,8 @@ bool find_real_mode(int display, int refresh, SDL_DisplayMode& found) {
     all.push_back(mode);
     modes.push_back({mode.w, mode.h, mode.refresh_rate, false});
   }
-  const interactive::ModeChoice choice = interactive::choosemode(modes, -1, true, refresh, display);
+  const interactive::ModeChoice choice =
+      interactive::choose_mode(modes, -1, true, refresh, display);
   if (choice.index < 0) return false;
   const SDL_DisplayMode& chosen = all[static_cast<std::size_t>(choice.index)];
   if (chosen.w != window_width || chosen.h != window_height) return false;

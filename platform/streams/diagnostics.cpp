@@ -21,7 +21,7 @@ bool cut = false;  // a line went out in part: the next one starts on a line of 
 
 // A write to a pipe without a reader raises SIGPIPE, which would end the process: it is held
 // back for the write, and the one the write raised is taken away again.
-ssize_t writewithoutsigpipe(const char* data, std::size_t size) {
+ssize_t write_without_sigpipe(const char* data, std::size_t size) {
   sigset_t pipe, old;
   sigemptyset(&pipe);
   sigaddset(&pipe, SIGPIPE);
@@ -55,7 +55,7 @@ ssize_t writewithoutsigpipe(const char* data, std::size_t size) {
 bool put(const std::string& text) {
   ssize_t written;
   do {
-    written = writewithoutsigpipe(text.data(), text.size());
+    written = write_without_sigpipe(text.data(), text.size());
   } while (written < 0 && errno == EINTR);
   if (written > 0 && static_cast<std::size_t>(written) < text.size()) cut = true;
   return written >= 0 && static_cast<std::size_t>(written) == text.size();
@@ -72,7 +72,7 @@ bool putline(std::string text) {
 }
 
 // The count of the lines dropped, if any; false when even that cannot be written now.
-bool noteddropped() {
+bool noted_dropped() {
   if (dropped == 0) return true;
   const std::string note = std::string(program_invocation_short_name) + ": " +
                            std::to_string(dropped) + (dropped == 1 ? " line" : " lines") +
@@ -83,12 +83,12 @@ bool noteddropped() {
 }
 
 void emit(std::string text) {
-  if (!noteddropped() || !putline(std::move(text))) ++dropped;
+  if (!noted_dropped() || !putline(std::move(text))) ++dropped;
 }
 
 }  // namespace
 
-void guardstandarderror() {
+void guard_standard_error() {
   struct stat about {};
   if (fstat(STDERR_FILENO, &about) != 0) return;
   if (!S_ISFIFO(about.st_mode) && !S_ISCHR(about.st_mode)) return;
@@ -116,8 +116,8 @@ void diagnosticf(const char* format, ...) {
   diagnostic(line);
 }
 
-void saydropped() {
-  noteddropped();
+void say_dropped() {
+  noted_dropped();
 }
 
 }  // namespace streams

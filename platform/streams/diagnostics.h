@@ -12,7 +12,7 @@ namespace streams {
 // own of the same pipe or terminal that never blocks, so that no writer in the process (the
 // libraries' own lines too) can be held up by it; the description others share (a shell's
 // terminal) keeps its flags. A file stays as it is: writing to it never waits for a reader.
-void guardstandarderror();
+void guard_standard_error();
 
 // Writes `line` and a line feed to standard error at once or not at all (counted then), never
 // waiting and never raising SIGPIPE. From one thread at a time.
@@ -21,6 +21,6 @@ void diagnostic(std::string_view line);
 void diagnosticf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // Says how many lines were dropped, if any were since the last time it could say so.
-void saydropped();
+void say_dropped();
 
 }  // namespace streams

@@ -16,7 +16,7 @@ struct Character {
   char32_t code = 0;
 };
 
-Character wellformed(std::string_view text) {
+Character well_formed(std::string_view text) {
   std::string_view rest = text;
   const char32_t c = text::nextcodepoint(rest);
   const std::size_t length = text.size() - rest.size();
@@ -34,7 +34,7 @@ bool movestext(char32_t c) {
          (c >= 0x2066 && c <= 0x2069) || c == 0x2028 || c == 0x2029;
 }
 
-bool isc1control(char32_t c) {
+bool is_c1_control(char32_t c) {
   return c >= 0x80 && c < 0xA0;
 }
 
@@ -58,8 +58,8 @@ std::string oneline(std::string_view text) {
     } else if (byte == '\n' || byte == '\t' || byte == '\r') {
       out += byte == '\n' ? "\\n" : byte == '\t' ? "\\t" : "\\r";
       ++i;
-    } else if (const Character c = wellformed(text.substr(i));
-               c.length > 0 && !isc1control(c.code) && !movestext(c.code)) {
+    } else if (const Character c = well_formed(text.substr(i));
+               c.length > 0 && !is_c1_control(c.code) && !movestext(c.code)) {
       out += text.substr(i, c.length);
       i += c.length;
     } else {

@@ -25,7 +25,7 @@ bool writeeach(std::string_view text, std::string& reason) {
 
 }  // namespace
 
-bool writestandardoutput(std::string_view text, std::string& reason) {
+bool write_standard_output(std::string_view text, std::string& reason) {
   // SIGPIPE ignored while writing, so that a reader gone is EPIPE, a failure like the others.
   struct sigaction ignore {};
   struct sigaction previous {};

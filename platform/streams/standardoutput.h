@@ -9,6 +9,6 @@ namespace streams {
 
 // Writes all of `text` to standard output, straight to the descriptor; false, with the
 // reason in `reason`, when it cannot.
-bool writestandardoutput(std::string_view text, std::string& reason);
+bool write_standard_output(std::string_view text, std::string& reason);
 
 }  // namespace streams

@@ -7,7 +7,7 @@
 
 namespace streams {
 
-void openstandardstreams() {
+void open_standard_streams() {
   for (int descriptor = 0; descriptor <= 2; ++descriptor) {
     if (fcntl(descriptor, F_GETFD) != -1 || errno != EBADF) continue;
     // open gives the lowest free number, which is this one: those below it are open.

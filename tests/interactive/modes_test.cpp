@@ -45,7 +45,7 @@ TEST(ChooseMode, FromTheConnectorsList) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const interactive::ModeChoice choice =
-        interactive::choosemode(*c.modes, c.current, c.realmode, c.refresh, 3);
+        interactive::choose_mode(*c.modes, c.current, c.realmode, c.refresh, 3);
     EXPECT_EQ(choice.index, c.chosen);
     if (*c.note == 0) {
       EXPECT_EQ(choice.note, "");
@@ -58,12 +58,12 @@ TEST(ChooseMode, FromTheConnectorsList) {
 TEST(ChooseMode, The640x480WithoutSixtyIsTheFirstListed) {
   const std::vector<Mode> modes = {
       {800, 600, 60, true}, {640, 480, 72, false}, {640, 480, 75, false}};
-  EXPECT_EQ(interactive::choosemode(modes, 0, true, 0, 0).index, 1);
+  EXPECT_EQ(interactive::choose_mode(modes, 0, true, 0, 0).index, 1);
 }
 
 TEST(ChooseMode, NoneFromAnEmptyList) {
-  EXPECT_EQ(interactive::choosemode({}, -1, false, 0, 0).index, -1);
-  EXPECT_EQ(interactive::choosemode({}, -1, true, 75, 0).index, -1);
+  EXPECT_EQ(interactive::choose_mode({}, -1, false, 0, 0).index, -1);
+  EXPECT_EQ(interactive::choose_mode({}, -1, true, 75, 0).index, -1);
 }
 
 TEST(RefreshRate, FromTheTiming) {

@@ -28,7 +28,7 @@ int runwithclosed(int closed) {
     for (int d = 0; d <= 2; ++d) {
       if (closed & 1 << d) close(d);
     }
-    streams::openstandardstreams();
+    streams::open_standard_streams();
     for (int d = 0; d <= 2; ++d) {
       if ((closed & 1 << d) && !isdevnull(d)) _exit(10 + d);
     }
