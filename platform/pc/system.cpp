@@ -59,7 +59,7 @@ void* malloc(std::size_t size) {
 void exit(int status) {
   Machine& s = current();
   s.traceop([&] { return "exit " + std::to_string(status); });
-  throw pc::ExitRun{status};
+  pc::exitrun(status);
 }
 
 }  // namespace dos
