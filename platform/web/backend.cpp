@@ -15,6 +15,8 @@ pc::Keystroke Backend::waitkey(const pc::Display& display) {
   drain();
   if (queue_.empty()) {
     show(display);
+    // The picture first: the page's words for it are found and said in the next task.
+    page::yield();
     tell(display);
   }
   while (queue_.empty()) {

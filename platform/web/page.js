@@ -365,6 +365,11 @@ var Module = (function () {
     on(what, listener) { listeners[what].push(listener); },
   };
 
+  let picture = null;  // the ImageData of the last present
+  const yielded = [];
+  const channel = new MessageChannel();
+  channel.port1.onmessage = () => yielded.shift()();
+
   const module = {
     onRuntimeInitialized: start,
     onAbort: (what) => failed(started ? 'crashed' : 'broken', what),
@@ -383,9 +388,13 @@ var Module = (function () {
         });
       },
       // The picture's changed rectangles, as x, y, width, height in turn: putImageData's
-      // dirty rectangle copies only those.
+      // dirty rectangle copies only those. The ImageData is a view of the program's memory,
+      // made again only when that memory has moved or grown.
       present(rgba, areas) {
-        const picture = new ImageData(rgba, width, height);
+        if (!picture || picture.data.buffer !== rgba.buffer ||
+            picture.data.byteOffset !== rgba.byteOffset) {
+          picture = new ImageData(rgba, width, height);
+        }
         for (let i = 0; i + 3 < areas.length; i += 4) {
           context.putImageData(picture, 0, 0, areas[i], areas[i + 1], areas[i + 2], areas[i + 3]);
         }
@@ -393,9 +402,18 @@ var Module = (function () {
         if (status.firstframe === null) {
           status.firstframe = performance.now();
           mark('firstframe');
-          keepoffline();
-          loadextras();
+          module.page.yield().then(() => {
+            keepoffline();
+            loadextras();
+          });
         }
+      },
+      // Resolves in a task of its own (a message, which no timer's delay holds back).
+      yield() {
+        return new Promise((resolve) => {
+          yielded.push(resolve);
+          channel.port2.postMessage(0);
+        });
       },
       output(text) {
         closing.textContent += text;
