@@ -36,7 +36,8 @@ class Backend final : public pc::Backend {
   std::deque<pc::Keystroke> queue_;
   // The canvas's bytes. The text mode's 640 x 400 sits in the middle of a 640 x 480 frame,
   // black above and below (colour 0), so that it keeps the pattern's scale and place.
-  std::array<std::uint8_t, vga::screenwidth * vga::screenheight * 4> rgba_{};
+  // Not cleared when made: the first picture converts every byte before it is put.
+  std::array<std::uint8_t, vga::screenwidth * vga::screenheight * 4> rgba_;
   vga::Changes changes_;  // what the canvas shows, to tell what a new picture changes
   vga::TextPicture text_{};
   std::array<std::uint8_t, vga::screenwidth * vga::screenheight> textframe_{};
