@@ -10,7 +10,9 @@
 
 // Runs the program from a fresh machine; its exit status.
 extern "C" EMSCRIPTEN_KEEPALIVE int brellixweb_run() {
-  auto backend = std::make_unique<web::Backend>();  // its pictures are too big for the stack
+  // Its pictures are too big for the stack; made with `new` alone, so that the canvas's
+  // bytes, which the first picture writes whole, are not cleared first.
+  const std::unique_ptr<web::Backend> backend(new web::Backend);
   const pc::Outcome outcome = pc::run(*backend, brellix);
   return outcome.kind == pc::Outcome::exited ? outcome.status : 0;
 }

@@ -6,9 +6,11 @@ loads with the browser's cache off, the median printed as `web first frame: N ms
 Beside it, measured in the same run, load by load in turn: the minimal page, a canvas and a
 script in the page itself that puts one 640 x 480 picture on it (the anchor: no page that
 shows a picture can do less), and the floor of any page that shows this program: the same
-page and files fetched, the same WebAssembly compiled and instantiated, one picture put, but
-no program run. What lies between the floor and the web edition is the program's own
-start-up and its first frame.
+page (its own script there as text, not run) and files fetched, the same WebAssembly
+compiled and instantiated, one picture put, but no program run. What lies between the floor
+and the web edition is the program's own start-up and its first frame. The page's own marks
+split its load into steps: the WebAssembly's response, its compilation, the program's start
+(instantiated and its runtime ready) and the first picture.
 
 Then a key to the canvas: from the key's event (its timeStamp) to the end of the page's task
 that put the last picture it caused (the browser can show it from then on), in the web edition for moves of the legend box and for colour keys
@@ -73,31 +75,37 @@ OBSERVER = """
 })();
 """
 
-FLOOR_PAGE = """<!doctype html>
-<html><body style="margin:0;background:#000">
-<canvas id="screen" width="640" height="480"></canvas>
-<script src="page-floor.js"></script>
-</body></html>
-"""
-
-# The page's scripts are fetched too (not run), so that both pages load the same bytes. Every
-# import of the WebAssembly (under whatever names the build gave them) is a function that
-# does nothing: it is instantiated, not run.
-FLOOR_SCRIPT = """
+# The web edition's own page, its script kept as text that does not run, and this one in its
+# place: the program's script fetched too (not run), so that both pages load the same bytes.
+# Every import of the WebAssembly (under whatever names the build gave them) is a function
+# that does nothing: it is instantiated, not run.
+FLOOR_SCRIPT = """<script>
 window.brellix = { firstframe: null };
 const nothing = new Proxy({}, { get: () => new Proxy({}, { get: () => () => 0 }) });
-Promise.all([fetch('page.js'), fetch('PROGRAM.js')])
-  .then(() => WebAssembly.instantiateStreaming(fetch('PROGRAM.wasm'), nothing))
+Promise.all([fetch('PROGRAM.js'),
+             WebAssembly.instantiateStreaming(fetch('PROGRAM.wasm'), nothing)])
 .then(() => {
   const picture = new ImageData(640, 480);
   document.getElementById('screen').getContext('2d').putImageData(picture, 0, 0);
   brellix.firstframe = performance.now();
 });
+</script>
 """
 
 
-def load(browser, url):
-    """One load in a new tab, nothing cached: milliseconds to its first frame."""
+def floorpage(page, program):
+    """The web edition's page with its scripts as text and the floor's script after them."""
+    page = page.replace("<script>", '<script type="text/plain">')
+    return page.replace("</body>", FLOOR_SCRIPT.replace("PROGRAM", program) + "</body>")
+
+
+# The page's marks of its steps to the first picture (page.js), in milliseconds from the start.
+STEPS = ("response", "compiled", "started", "firstframe")
+
+
+def load(browser, url, steps=None):
+    """One load in a new tab, nothing cached: milliseconds to its first frame. With `steps`,
+    the page's marks are added to it, each under its name."""
     page = browser.newpage(1280, 1024, 1)
     page.call("Network.enable")
     page.call("Network.setCacheDisabled", cacheDisabled=True)
@@ -105,6 +113,11 @@ def load(browser, url):
     page.call("Network.setBypassServiceWorker", bypass=True)
     page.navigate(url)
     time = page.waitfor("window.brellix && brellix.firstframe", 60, "a first frame")
+    if steps is not None:
+        marks = page.evaluate("Object.fromEntries(performance.getEntriesByType('mark')"
+                              ".map((m) => [m.name, m.startTime]))")
+        for step in STEPS:
+            steps.setdefault(step, []).append(marks["brellix-" + step])
     page.close()
     return time
 
@@ -151,24 +164,24 @@ def main():
         return
     # The program's files are named by their content; the page names them.
     with open(os.path.join(site, "index.html")) as page:
-        program = page.read().split('data-program="')[1].split('"')[0]
+        webpage = page.read()
+    program = webpage.split('data-program="')[1].split('"')[0]
     floor = tempfile.mkdtemp(prefix="brellix-floor-")
     minimal = tempfile.mkdtemp(prefix="brellix-minimal-")
     try:
-        for name in ("page.js", program + ".js", program + ".wasm"):
+        for name in (program + ".js", program + ".wasm", "manifest.webmanifest"):
             shutil.copy(os.path.join(site, name), floor)
+        shutil.copytree(os.path.join(site, "icons"), os.path.join(floor, "icons"))
         with open(os.path.join(floor, "index.html"), "w") as out:
-            out.write(FLOOR_PAGE)
-        with open(os.path.join(floor, "page-floor.js"), "w") as out:
-            out.write(FLOOR_SCRIPT.replace("PROGRAM", program))
+            out.write(floorpage(webpage, program))
         with open(os.path.join(minimal, "index.html"), "w") as out:
             out.write(MINIMAL_PAGE)
         with Site(site) as web, Site(floor) as bare, Site(minimal) as least, \
                 Browser() as browser:
             # Load by load in turn, so that a change in the machine's load falls on all.
-            program, floors, minimals = [], [], []
+            program, floors, minimals, steps = [], [], [], {}
             for _ in range(LOADS):
-                program.append(load(browser, web.url))
+                program.append(load(browser, web.url, steps))
                 floors.append(load(browser, bare.url))
                 minimals.append(load(browser, least.url))
             # The first key asks for full screen: one move there and back before the timed ones.
@@ -190,6 +203,10 @@ def main():
     print("  the floor, the same files fetched and compiled, one picture put: %s"
           % describe(floors))
     print("  the minimal page, one picture put by a script in the page: %s" % describe(minimals))
+    print("  the web edition's steps, medians from the start: %s" % ", ".join(
+        "%s %.1f ms" % (step, statistics.median(steps[step])) for step in STEPS))
+    print("ratio web-floor/minimal-page: %.3f"
+          % (statistics.median(floors) / statistics.median(minimals)))
     print("ratio web-first-frame/minimal-page: %.3f"
           % (statistics.median(program) / statistics.median(minimals)))
     print("web key to canvas (headless Chromium, %d rounds of %d keys each): move %s; colour "

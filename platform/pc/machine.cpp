@@ -1,6 +1,8 @@
 #include "platform/pc/machine.h"
 
+#include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <new>
 #include <optional>
@@ -12,12 +14,33 @@ namespace pc {
 
 namespace {
 Machine* active = nullptr;
-}
+#if !defined(__cpp_exceptions)
+// Where exit_run goes back to: the innermost run's, with the status it carries.
+std::jmp_buf* exit_jump = nullptr;
+int exit_status = 0;
+#endif
+}  // namespace
 
 Machine& current() {
   // In every build: a call with no machine under it would otherwise touch freed memory.
-  if (active == nullptr) throw std::logic_error("a platform operation was called outside pc::run");
+  if (active == nullptr) {
+#if defined(__cpp_exceptions)
+    throw std::logic_error("a platform operation was called outside pc::run");
+#else
+    std::fputs("a platform operation was called outside pc::run\n", stderr);
+    std::abort();
+#endif
+  }
   return *active;
+}
+
+void exit_run(int status) {
+#if defined(__cpp_exceptions)
+  throw ExitRun{status};
+#else
+  exit_status = status;
+  std::longjmp(*exit_jump, 1);
+#endif
 }
 
 std::string Machine::buffer_name(const void* block) const {
@@ -65,6 +88,7 @@ Outcome run(Backend& backend, void (*entry)(), Probe* probe) {
   Placed machine(memory, backend, probe);
   active = machine.get();
   Outcome outcome;
+#if defined(__cpp_exceptions)
   try {
     entry();
   } catch (const ExitRun& exit) {
@@ -75,6 +99,18 @@ Outcome run(Backend& backend, void (*entry)(), Probe* probe) {
     active = nullptr;
     throw;
   }
+#else
+  // Nothing between here and exit_run is changed before the jump but what the jump restores.
+  std::jmp_buf jump;
+  std::jmp_buf* const outer = exit_jump;
+  exit_jump = &jump;
+  if (setjmp(jump) == 0) {
+    entry();
+  } else {
+    outcome = Outcome{Outcome::exited, exit_status};
+  }
+  exit_jump = outer;
+#endif
   active = nullptr;
   return outcome;
 }

@@ -60,4 +60,9 @@ struct ExitRun {
   int status;
 };
 
+// Ends the program with its exit status, back in run(). A build without exceptions (the web
+// edition) jumps back there instead of throwing: the frames it leaves are the program's own
+// and dos::exit, which hold nothing to destroy.
+[[noreturn]] void exit_run(int status);
+
 }  // namespace pc

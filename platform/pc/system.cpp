@@ -60,7 +60,7 @@ void* malloc(std::size_t size) {
 void exit(int status) {
   Machine& machine = current();
   machine.traceop([&] { return "exit " + std::to_string(status); });
-  throw pc::ExitRun{status};
+  pc::exit_run(status);
 }
 
 }  // namespace dos

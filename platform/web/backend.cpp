@@ -7,7 +7,6 @@
 #include "platform/text/utf8.h"
 #include "platform/web/domkeys.h"
 #include "platform/web/patternstate.h"
-#include "platform/web/rgba.h"
 
 namespace web {
 
@@ -15,6 +14,8 @@ pc::Keystroke Backend::waitkey(const pc::Display& display) {
   drain();
   if (queue_.empty()) {
     show(display);
+    // The picture first: the page's words for it are found and said in the next task.
+    page::yield();
     tell(display);
   }
   while (queue_.empty()) {
@@ -57,12 +58,11 @@ void Backend::show(const pc::Display& display) {
     picture = textframe_.data();
   }
   const std::vector<vga::Area> areas = changes_.since(picture, vga::screenwidth, vga::screenheight);
+  constexpr int pitch = vga::screenwidth * 4;
   for (const vga::Area& a : areas) {
-    for (int y = a.y; y < a.y + a.height; ++y) {
-      const std::size_t at =
-          static_cast<std::size_t>(y) * vga::screenwidth + static_cast<std::size_t>(a.x);
-      torgba(picture + at, static_cast<std::size_t>(a.width), rgba_.data() + 4 * at);
-    }
+    const std::size_t at =
+        static_cast<std::size_t>(a.y) * vga::screenwidth + static_cast<std::size_t>(a.x);
+    scaler_.draw(picture, vga::screenwidth, a, 1, rgba_.data() + 4 * at, pitch);
   }
   page::present(rgba_.data(), areas);
 }

@@ -11,9 +11,11 @@
 
 #include "platform/pc/backend.h"
 #include "platform/vga/changes.h"
+#include "platform/vga/scaler.h"
 #include "platform/vga/screen.h"
 #include "platform/vga/textpicture.h"
 #include "platform/web/page.h"
+#include "platform/web/rgba.h"
 
 namespace web {
 
@@ -36,8 +38,10 @@ class Backend final : public pc::Backend {
   std::deque<pc::Keystroke> queue_;
   // The canvas's bytes. The text mode's 640 x 400 sits in the middle of a 640 x 480 frame,
   // black above and below (colour 0), so that it keeps the pattern's scale and place.
-  std::array<std::uint8_t, vga::screenwidth * vga::screenheight * 4> rgba_{};
-  vga::Changes changes_;  // what the canvas shows, to tell what a new picture changes
+  // Not cleared when made: the first picture converts every byte before it is put.
+  std::array<std::uint8_t, vga::screenwidth * vga::screenheight * 4> rgba_;
+  vga::Changes changes_;               // what the canvas shows, to tell what a new picture changes
+  vga::Scaler scaler_{rgbacolours()};  // colour numbers into the canvas's bytes
   vga::TextPicture text_{};
   std::array<std::uint8_t, vga::screenwidth * vga::screenheight> textframe_{};
 };

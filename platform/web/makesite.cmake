@@ -1,6 +1,6 @@
 # Puts the web edition's folder together (cmake -P, after both links):
 #
-#   SITE/index.html, page.js, pad.js, remote.js   the page
+#   SITE/index.html, pad.js, remote.js            the page (page.js written inside it)
 #   SITE/brellix-HASH.js, brellix-HASH.wasm       the program, named by its content
 #   SITE/sw.js, manifest.webmanifest, icons/       the installed application, offline
 #   SITE/brellix.html                              all of it in one file, for file://
@@ -34,7 +34,10 @@ endif()
 file(COPY_FILE ${SPLIT}/brellix.js ${SITE}/${program}.js ONLY_IF_DIFFERENT)
 file(COPY_FILE ${SPLIT}/brellix.wasm ${SITE}/${program}.wasm ONLY_IF_DIFFERENT)
 
-set(scripts page.js pad.js remote.js)
+# pad.js and remote.js are fetched after the first picture; page.js goes inside the page
+# (an older build's copy of it goes).
+set(scripts pad.js remote.js)
+file(REMOVE ${SITE}/page.js)
 foreach(file ${scripts} manifest.webmanifest)
   file(COPY_FILE ${SOURCE}/${file} ${SITE}/${file} ONLY_IF_DIFFERENT)
 endforeach()
@@ -55,8 +58,20 @@ function(write path content)
   file(WRITE ${path} "${content}")
 endfunction()
 
+# A script written into the page in place of its <script src>.
+function(inline html name code out)
+  string(FIND "${code}" "</script" closing)
+  if(NOT closing EQUAL -1)
+    message(FATAL_ERROR "makesite.cmake: ${name} holds </script and cannot go inside the page")
+  endif()
+  string(REPLACE "<script src=\"${name}\"></script>" "<script>\n${code}</script>" html "${html}")
+  set(${out} "${html}" PARENT_SCOPE)
+endfunction()
+
 file(READ ${SOURCE}/index.html template)
+file(READ ${SOURCE}/page.js pagescript)
 string(REPLACE "@PROGRAM@" "${program}" page "${template}")
+inline("${page}" page.js "${pagescript}" page)
 write(${SITE}/index.html "${page}")
 
 # What the service worker keeps, and its version.
@@ -81,19 +96,14 @@ write(${SITE}/sw.js "${worker}")
 # The single file: the page with its scripts inside, and the program with its WebAssembly
 # inside, for a page opened from a folder or a stick, where a browser may fetch nothing.
 # It registers no service worker and names no other file.
-function(inline html name code out)
-  string(FIND "${code}" "</script" closing)
-  if(NOT closing EQUAL -1)
-    message(FATAL_ERROR "makesite.cmake: ${name} holds </script and cannot go inside the page")
-  endif()
-  string(REPLACE "<script src=\"${name}\"></script>" "<script>\n${code}</script>" html "${html}")
-  set(${out} "${html}" PARENT_SCOPE)
-endfunction()
 set(single "${template}")
 string(REGEX REPLACE "<link rel=\"(manifest|icon|preload)\"[^>]*>\n" "" single "${single}")
 string(REGEX REPLACE "<!-- The program's files, fetched[^>]*>\n" "" single "${single}")
 string(REPLACE " data-program=\"@PROGRAM@\"" "" single "${single}")
-foreach(file ${scripts})
+string(REPLACE "<script src=\"page.js\"></script>"
+  "<script src=\"page.js\"></script>\n<script src=\"pad.js\"></script>\n<script src=\"remote.js\"></script>"
+  single "${single}")
+foreach(file page.js ${scripts})
   file(READ ${SOURCE}/${file} code)
   inline("${single}" ${file} "${code}" single)
 endforeach()

@@ -18,6 +18,7 @@ EM_JS(int, brellixpage_take, (char* code, int codesize, char* key, int keysize),
   return event.flags;
 });
 EM_ASYNC_JS(int, brellixpage_wait, (int timeout), { return await Module.page.next(timeout); });
+EM_ASYNC_JS(void, brellixpage_yield, (), { await Module.page.yield(); });
 EM_JS(void, brellixpage_present, (const std::uint8_t* rgba, int size, const int* areas, int count),
       {
         Module.page.present(new Uint8ClampedArray(HEAPU8.buffer, rgba, size),
@@ -64,6 +65,10 @@ void present(const std::uint8_t* rgba, const std::vector<vga::Area>& areas) {
   for (const vga::Area& a : areas) corners.insert(corners.end(), {a.x, a.y, a.width, a.height});
   brellixpage_present(rgba, vga::screenwidth * vga::screenheight * 4, corners.data(),
                       static_cast<int>(areas.size()));
+}
+
+void yield() {
+  brellixpage_yield();
 }
 
 std::optional<DomKey> takekey() {

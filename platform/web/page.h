@@ -25,6 +25,9 @@ namespace page {
 
 // Puts these rectangles of a 640 x 480 picture of RGBA bytes on the canvas.
 void present(const std::uint8_t* rgba, const std::vector<vga::Area>& areas);
+// Ends the page's task and goes on in a new one: what the task put on the canvas can be
+// shown from then on.
+void yield();
 // A key the page already holds, without waiting.
 std::optional<DomKey> takekey();
 // Waits for the next key, at most `timeoutmillis` when that is not negative; nothing when

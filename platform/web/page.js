@@ -3,7 +3,9 @@
 // calls Module.page; it waits for keys in `next`, and while it waits nothing runs here: no
 // polling, no animation frames, only the event handlers and, on the text page, one timer
 // for the next blink of the cursor. The pad (pad.js) and the remote's keys (remote.js)
-// reach the program through window.brellixpage.
+// reach the program through window.brellixpage. This script is written into the page
+// itself (makesite.cmake), and the pad and the remote come after the first picture: until
+// then the browser fetches, compiles and runs nothing the picture does not need.
 'use strict';
 
 var Module = (function () {
@@ -39,9 +41,16 @@ var Module = (function () {
     wholepixels: true,   // whether every VGA pixel covers whole device pixels
     cut: false,          // whether the window is too small for the whole picture
     failure: null,       // why the program could not start or stopped: a word of `failures`
+    complete: false,     // whether the pad and the remote are in (they come after the picture)
     shown: { graphics: true, colour: 7, spacing: 10 },  // read from the picture
   };
   window.brellix = status;
+
+  // The steps to the first picture, for the benchmark (bench/webfirstframe.py): the
+  // WebAssembly's response, its compilation and instance, the program's start.
+  function mark(step) {
+    if (status.firstframe === null || step === 'firstframe') performance.mark('brellix-' + step);
+  }
 
   // Listeners of the pad and the remote: 'shown' (the state above changed), 'ended'.
   const listeners = { shown: [], ended: [] };
@@ -234,6 +243,7 @@ var Module = (function () {
   }
 
   function start() {
+    mark('started');
     started = true;
     closing.textContent = '';
     ended.hidden = true;
@@ -284,11 +294,15 @@ var Module = (function () {
         throw new Error(url + ': ' + response.status + ' ' + response.statusText);
       }
       kind = 'broken';
+      mark('response');
       const copy = response.clone();
       // A server that does not say application/wasm makes streaming refuse: then whole.
       return WebAssembly.compileStreaming(response).catch(() =>
         copy.arrayBuffer().then((bytes) => WebAssembly.compile(bytes)));
-    }).then((module) => ({ module }), (error) => ({ kind, error }));
+    }).then((module) => {
+      mark('compiled');
+      return { module };
+    }, (error) => ({ kind, error }));
   }
   const compiled = program ? compile() : null;
 
@@ -299,7 +313,10 @@ var Module = (function () {
         return;
       }
       WebAssembly.instantiate(result.module, imports).then(
-          (instance) => receive(instance, result.module), (error) => failed('broken', error));
+          (instance) => {
+            mark('instantiated');
+            receive(instance, result.module);
+          }, (error) => failed('broken', error));
     });
     return {};
   }
@@ -322,6 +339,23 @@ var Module = (function () {
     navigator.serviceWorker.register('sw.js').catch(() => {});
   }
 
+  // The pad, then the remote (which uses the pad), after the first picture; the single-file
+  // page carries both inside and has run them already.
+  function loadextras() {
+    if (!program) {
+      status.complete = true;
+      return;
+    }
+    let script = null;
+    for (const name of ['pad.js', 'remote.js']) {
+      script = document.createElement('script');
+      script.src = name;
+      script.async = false;  // in this order
+      document.body.appendChild(script);
+    }
+    script.onload = () => { status.complete = true; };
+  }
+
   window.brellixpage = {
     SHIFT, NUMLOCK,
     send,
@@ -330,6 +364,11 @@ var Module = (function () {
     onkey(handler) { keyhandlers.push(handler); },
     on(what, listener) { listeners[what].push(listener); },
   };
+
+  let picture = null;  // the ImageData of the last present
+  const yielded = [];
+  const channel = new MessageChannel();
+  channel.port1.onmessage = () => yielded.shift()();
 
   const module = {
     onRuntimeInitialized: start,
@@ -349,17 +388,32 @@ var Module = (function () {
         });
       },
       // The picture's changed rectangles, as x, y, width, height in turn: putImageData's
-      // dirty rectangle copies only those.
+      // dirty rectangle copies only those. The ImageData is a view of the program's memory,
+      // made again only when that memory has moved or grown.
       present(rgba, areas) {
-        const picture = new ImageData(rgba, width, height);
+        if (!picture || picture.data.buffer !== rgba.buffer ||
+            picture.data.byteOffset !== rgba.byteOffset) {
+          picture = new ImageData(rgba, width, height);
+        }
         for (let i = 0; i + 3 < areas.length; i += 4) {
           context.putImageData(picture, 0, 0, areas[i], areas[i + 1], areas[i + 2], areas[i + 3]);
         }
         status.presented += 1;
         if (status.firstframe === null) {
           status.firstframe = performance.now();
-          keepoffline();
+          mark('firstframe');
+          module.page.yield().then(() => {
+            keepoffline();
+            loadextras();
+          });
         }
+      },
+      // Resolves in a task of its own (a message, which no timer's delay holds back).
+      yield() {
+        return new Promise((resolve) => {
+          yielded.push(resolve);
+          channel.port2.postMessage(0);
+        });
       },
       output(text) {
         closing.textContent += text;
@@ -383,8 +437,8 @@ var Module = (function () {
   };
   if (program) {
     module.instantiateWasm = instantiate;
-    // The program's script comes after this one and the pad's have run.
-    window.addEventListener('DOMContentLoaded', loadprogram);
+    // At once: the page's preload has it on its way, and nothing else comes first.
+    loadprogram();
   }
   return module;
 })();

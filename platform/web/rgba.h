@@ -1,14 +1,15 @@
-// Colour numbers into the bytes a canvas takes: red, green, blue and alpha, one byte each,
-// from the same palette the other back-ends show.
+// The palette as the bytes a canvas takes: red, green, blue and alpha, one byte each, from
+// the same palette the other back-ends show.
 #pragma once
 
-#include <cstddef>
+#include <array>
 #include <cstdint>
 
 namespace web {
 
-// Each of the `count` colour numbers of `colours` into its palette colour, opaque, as the
-// four bytes R, G, B, A at `out` (ImageData's order). Only the low four bits count.
-void torgba(const std::uint8_t* colours, std::size_t count, std::uint8_t* out);
+// Each of the 16 colour numbers' palette colour, opaque, as the 32-bit word whose bytes in
+// memory are R, G, B, A (ImageData's order): the colours of a vga::Scaler that fills the
+// canvas's bytes.
+std::array<std::uint32_t, 16> rgbacolours();
 
 }  // namespace web

@@ -68,6 +68,8 @@ class PageCase(unittest.TestCase):
             self.page.call("Page.addScriptToEvaluateOnNewDocument", source=before)
         self.page.navigate(url or self.site.url)
         self.waitscreen(0)
+        # The pad and the remote come after the first picture.
+        self.page.waitfor("brellix.complete", 30, "the pad and the remote")
 
     def tearDown(self):
         if getattr(self, "page", None):

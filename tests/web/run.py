@@ -318,6 +318,7 @@ class Loading(PageCase):
         self.browser.events.clear()
         self.page.navigate(self.site.url)
         self.waitscreen(0)
+        self.page.waitfor("brellix.complete", 30, "the pad and the remote")
         program = self.page.evaluate("document.body.dataset.program")
         self.page.waitfor("navigator.serviceWorker.controller !== null", what="the worker")
         seen = [e["params"] for e in self.browser.events
@@ -326,7 +327,7 @@ class Loading(PageCase):
         # What the page itself names, all of it fetched; the browser may fetch an icon of
         # the manifest beside, but never a file the folder lacks.
         needed = {self.site.url + f for f in (
-            "", "page.js", "pad.js", "remote.js", program + ".js", program + ".wasm",
+            "", "pad.js", "remote.js", program + ".js", program + ".wasm",
             "manifest.webmanifest")}
         self.assertLessEqual(needed, urls)
         files = {self.site.url + f for f in ("icons/brellix.svg", "icons/brellix-32.png",
@@ -335,7 +336,7 @@ class Loading(PageCase):
         self.assertLessEqual(urls, needed | files)
         self.assertEqual({e["response"]["status"] for e in seen}, {200})
         folder = sorted(os.listdir(SETTINGS["site"]))
-        self.assertEqual(folder, sorted(["index.html", "brellix.html", "page.js", "pad.js",
+        self.assertEqual(folder, sorted(["index.html", "brellix.html", "pad.js",
                                          "remote.js", "sw.js", "manifest.webmanifest",
                                          "icons", program + ".js", program + ".wasm"]))
 
