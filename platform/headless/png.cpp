@@ -55,21 +55,34 @@ void packrow(const std::uint8_t* in, std::size_t width, std::uint8_t* out) {
 
 // The scanlines: each row a filter byte (0, none: the rows go to the compressor as they
 // are, whose matches with the rows above do what filtering would), then its packed pixels.
-std::vector<std::uint8_t> scanlines(int width, int height, const std::uint8_t* pixels) {
+void scanlines(int width, int height, const std::uint8_t* pixels,
+               std::vector<std::uint8_t>& lines) {
   const auto w = static_cast<std::size_t>(width);
   const std::size_t row = (w + 1) / 2 + 1;
-  std::vector<std::uint8_t> lines(row * static_cast<std::size_t>(height));
+  lines.resize(row * static_cast<std::size_t>(height));
   for (std::size_t y = 0; y < static_cast<std::size_t>(height); ++y) {
     lines[y * row] = 0;
     packrow(pixels + y * w, w, &lines[y * row + 1]);
   }
-  return lines;
 }
 
-}  // namespace
+// What a screen's PNG is made in, kept from one screen to the next: fresh pages for each
+// would cost about as much again as the encoding.
+struct Workspace {
+  std::vector<std::uint8_t> lines, file;
+  Deflater deflater;
+};
 
-std::vector<std::uint8_t> encodepng(int width, int height, const std::uint8_t* pixels) {
-  std::vector<std::uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+Workspace& workspace() {
+  static thread_local Workspace kept;
+  return kept;
+}
+
+// The whole file into the workspace's `file`.
+const std::vector<std::uint8_t>& encode(int width, int height, const std::uint8_t* pixels) {
+  Workspace& work = workspace();
+  std::vector<std::uint8_t>& out = work.file;
+  out.assign({0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'});
   std::vector<std::uint8_t> header;
   bigendian(header, static_cast<std::uint32_t>(width));
   bigendian(header, static_cast<std::uint32_t>(height));
@@ -82,16 +95,30 @@ std::vector<std::uint8_t> encodepng(int width, int height, const std::uint8_t* p
     colours[3 * i + 2] = vga::palette[i].b;
   }
   chunk(out, "PLTE", colours.data(), colours.size());
-  const std::vector<std::uint8_t> lines = scanlines(width, height, pixels);
-  const std::vector<std::uint8_t> data =
-      zlibstream(lines.data(), lines.size(), lines.size() / static_cast<std::size_t>(height));
-  chunk(out, "IDAT", data.data(), data.size());
+  scanlines(width, height, pixels, work.lines);
+  // The IDAT chunk made in place: its length once the stream is there.
+  const std::size_t start = out.size();
+  bigendian(out, 0);
+  out.insert(out.end(), {'I', 'D', 'A', 'T'});
+  work.deflater.zlibstream(work.lines.data(), work.lines.size(),
+                           work.lines.size() / static_cast<std::size_t>(height), out);
+  const auto length = static_cast<std::uint32_t>(out.size() - start - 8);
+  for (int i = 0; i < 4; ++i)
+    out[start + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(length >> (24 - 8 * i));
+  bigendian(out, static_cast<std::uint32_t>(
+                     crc32(0, out.data() + start + 4, static_cast<uInt>(length + 4))));
   chunk(out, "IEND", nullptr, 0);
   return out;
 }
 
+}  // namespace
+
+std::vector<std::uint8_t> encodepng(int width, int height, const std::uint8_t* pixels) {
+  return encode(width, height, pixels);
+}
+
 void fillpng(NewFile& file, int width, int height, const std::uint8_t* pixels) {
-  const std::vector<std::uint8_t> bytes = encodepng(width, height, pixels);
+  const std::vector<std::uint8_t>& bytes = encode(width, height, pixels);
   fill(file, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
