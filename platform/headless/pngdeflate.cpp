@@ -103,8 +103,10 @@ struct Match {
 
 // The longest match at a place: with the row above, the byte before or the row above that,
 // and when none of those goes far, with the latest few places whose next four bytes hashed
-// the same (newest first). Each place is entered by its position in the data, so the chain
-// needs no clearing: it is only read where it was written.
+// the same (newest first). The chain holds the window's places by their position modulo
+// its size: small enough to stay in the cache. An entry a newer place has taken over only
+// leads to places that are compared like any other, and only places before this one
+// within the window are taken.
 class Matcher {
  public:
   Matcher(const std::uint8_t* data, std::size_t size, std::size_t row, std::uint32_t* head,
@@ -125,12 +127,12 @@ class Matcher {
     if (at + 4 > size_) return best;
     std::uint32_t& head = head_[hashof(data_ + at)];
     std::uint32_t candidate = head;  // place + 1; 0 for none
-    chain_[at] = candidate;
+    chain_[at % window] = candidate;
     head = static_cast<std::uint32_t>(at + 1);
     for (int tries = 0; candidate != 0 && tries < chain; ++tries) {
       const std::size_t place = candidate - 1;
-      if (at - place > window) break;
-      candidate = chain_[place];
+      if (place >= at || at - place > window) break;
+      candidate = chain_[place % window];
       if (!longer(at, place, best.length, most)) continue;
       const std::size_t n = common(data_ + at, data_ + place, most);
       if (n > best.length) {
@@ -146,7 +148,7 @@ class Matcher {
   void within(std::size_t from, std::size_t to) {
     for (std::size_t at = from; at < to && at + 4 <= size_; ++at) {
       std::uint32_t& head = head_[hashof(data_ + at)];
-      chain_[at] = head;
+      chain_[at % window] = head;
       head = static_cast<std::uint32_t>(at + 1);
     }
   }
@@ -508,7 +510,7 @@ std::uint32_t adler32(const std::uint8_t* data, std::size_t size) {
 void Deflater::zlibstream(const std::uint8_t* data, std::size_t size, std::size_t row,
                           std::vector<std::uint8_t>& out) {
   head_.assign(std::size_t{1} << hashbits, 0);
-  if (chain_.size() < size) chain_.resize(size);
+  chain_.resize(window);  // read only where written
   if (symbols_.size() < size + 1) symbols_.resize(size + 1);
   std::uint32_t* symbols = symbols_.data();
   Counts counts;
