@@ -114,22 +114,6 @@ int linkanonymous(int descriptor, const char* name) {
   return linkat(AT_FDCWD, proc, AT_FDCWD, name, AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
 }
 
-// Writes all the bytes, through interruptions and short writes; false (errno set) when it
-// cannot.
-bool writeall(int descriptor, const char* bytes, std::size_t size) {
-  while (size > 0) {
-    const ssize_t wrote = write(descriptor, bytes, size);
-    if (wrote < 0 && errno == EINTR) continue;
-    if (wrote <= 0) {
-      if (wrote == 0) errno = EIO;
-      return false;
-    }
-    bytes += wrote;
-    size -= static_cast<std::size_t>(wrote);
-  }
-  return true;
-}
-
 bool running(int process) {
   return kill(process, 0) == 0 || errno == EPERM;
 }
@@ -149,6 +133,20 @@ bool inuse(int directory, const char* name) {
 }
 
 }  // namespace
+
+bool writeall(int descriptor, const char* bytes, std::size_t size) {
+  while (size > 0) {
+    const ssize_t wrote = write(descriptor, bytes, size);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) {
+      if (wrote == 0) errno = EIO;
+      return false;
+    }
+    bytes += wrote;
+    size -= static_cast<std::size_t>(wrote);
+  }
+  return true;
+}
 
 void removeleftovers(const std::filesystem::path& directory,
                      const std::function<bool(std::string_view name)>& belongs) {

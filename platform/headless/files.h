@@ -86,6 +86,10 @@ class NewFile {
   std::optional<OnSignal> enlisted_;
 };
 
+// write(2) until all the bytes are out, through interruptions and short writes; false
+// (errno set) when they cannot be. Safe in a signal handler too.
+bool writeall(int descriptor, const char* bytes, std::size_t size);
+
 // Fills the file with what `write` puts into its stream; `write` returns false when it could
 // not write everything. Throws WriteError.
 void fill(NewFile& file, const std::function<bool(std::FILE*)>& write);
