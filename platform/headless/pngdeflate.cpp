@@ -79,7 +79,7 @@ inline std::size_t common(const std::uint8_t* a, const std::uint8_t* b, std::siz
   return n;
 }
 
-constexpr int hashbits = 15;
+constexpr int hashbits = 13;  // 32 kB of heads: a larger table found no longer matches here
 
 std::uint32_t hashof(const std::uint8_t* p) {
   const std::uint32_t v = std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 |
