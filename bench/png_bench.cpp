@@ -1,12 +1,15 @@
-// Writing a screen as brellix-replay does (encoded, written under a temporary name and
-// renamed into place), for the screen at the start (grid step 10) and the worst one (step 1,
-// thick lines): each timed beside the frame that draws it; the encoding alone beside libpng
-// at its defaults, which wrote replay's files before (zlib level 6, no filter for palette
-// images), and at level 1, its fastest that keeps the size near; and the file alone (the
-// same bytes written the same way). The bytes counters are the files' sizes.
+// Writing a screen as brellix-replay does (encoded, written as a new file and put in place
+// under a name of its own, as every wait's screen has), for the screen at the start (grid
+// step 10) and the worst one (step 1, thick lines): each timed beside the frame that draws
+// it; the encoding alone beside libpng at its defaults, which wrote replay's files before
+// (zlib level 6, no filter for palette images), and at level 1, its fastest that keeps the
+// size near; the file alone (the same bytes written the same way), and beside it the least
+// any file costs: the same bytes written straight under their name (open, write, close),
+// which promises nothing to a reader. The bytes counters are the files' sizes.
 #include "bench/png_bench.h"
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <png.h>
 #include <unistd.h>
 
@@ -15,6 +18,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "draw/drawoverlays.h"
@@ -39,6 +43,38 @@ const std::filesystem::path& directory() {
   }();
   return made;
 }
+
+// New names in the benchmarks' directory, as replay gives every wait's screen its own: a
+// file put over an earlier one of the same name costs something else (ext4 starts writing
+// the new one out at once), which replay never asks for. Every few thousand files the
+// directory is emptied, outside the timing, so that it stays the size of a long run's.
+class Names {
+ public:
+  explicit Names(std::string stem) : stem_(std::move(stem)) {}
+
+  std::filesystem::path next(benchmark::State& state) {
+    if (++count_ % 4000 == 0) {
+      state.PauseTiming();
+      clear();
+      state.ResumeTiming();
+    }
+    return directory() / (stem_ + std::to_string(count_) + ".png");
+  }
+
+  std::filesystem::path last() const {
+    return directory() / (stem_ + std::to_string(count_) + ".png");
+  }
+
+  void clear() const {
+    for (const auto& entry : std::filesystem::directory_iterator(directory()))
+      if (entry.path().filename().string().starts_with(stem_))
+        std::filesystem::remove(entry.path());
+  }
+
+ private:
+  std::string stem_;
+  long count_ = 0;
+};
 
 // The screen of a frame at this step, as the program drew it.
 std::vector<std::uint8_t> screenof(int step) {
@@ -83,9 +119,11 @@ std::vector<std::uint8_t> libpng(const std::vector<std::uint8_t>& pixels, int le
 
 void BM_WritePng(benchmark::State& state, int step) {
   const std::vector<std::uint8_t> pixels = screenof(step);
-  const std::filesystem::path file = directory() / ("step" + std::to_string(step) + ".png");
-  for (auto _ : state) headless::writepng(file, vga::screenwidth, vga::screenheight, pixels.data());
-  state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(file));
+  Names names("step" + std::to_string(step) + "-");
+  for (auto _ : state)
+    headless::writepng(names.next(state), vga::screenwidth, vga::screenheight, pixels.data());
+  state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(names.last()));
+  names.clear();
 }
 
 // The encoding alone, into memory.
@@ -106,9 +144,24 @@ void BM_EncodePng(benchmark::State& state, int step) {
 void BM_FileOnly(benchmark::State& state, int step) {
   const std::vector<std::uint8_t> png =
       headless::encodepng(vga::screenwidth, vga::screenheight, screenof(step).data());
-  const std::filesystem::path file = directory() / ("bytes" + std::to_string(step) + ".png");
+  Names names("bytes" + std::to_string(step) + "-");
   const std::string_view bytes(reinterpret_cast<const char*>(png.data()), png.size());
-  for (auto _ : state) testsupport::writefile(file, bytes);
+  for (auto _ : state) testsupport::writefile(names.next(state), bytes);
+  names.clear();
+}
+
+// The least a file of these bytes costs: created under its name, written, closed.
+void BM_PlainFile(benchmark::State& state, int step) {
+  const std::vector<std::uint8_t> png =
+      headless::encodepng(vga::screenwidth, vga::screenheight, screenof(step).data());
+  Names names("plain" + std::to_string(step) + "-");
+  for (auto _ : state) {
+    const int file = open(names.next(state).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (file < 0 || write(file, png.data(), png.size()) != static_cast<ssize_t>(png.size()))
+      std::abort();
+    close(file);
+  }
+  names.clear();
 }
 
 void BM_Libpng(benchmark::State& state, int step, int level) {
@@ -132,6 +185,9 @@ BENCHMARK_CAPTURE(BM_EncodePng, step10, 10)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_FileOnly, step1, 1)
     ->Name("png/file-only/step1")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_PlainFile, step1, 1)
+    ->Name("png/plain-file/step1")
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Libpng, step1, 1, -1)
     ->Name("png/libpng-default/step1")
@@ -171,6 +227,8 @@ void printpngratios(const Medians& medians) {
         medians.seconds("png/libpng-default/step10"));
   ratio("png-file-only/frame step 1", medians.seconds("png/file-only/step1"),
         medians.seconds("frame/step1/thick"));
+  ratio("png-file-only/plain-file step 1", medians.seconds("png/file-only/step1"),
+        medians.seconds("png/plain-file/step1"));
 }
 
 }  // namespace bench

@@ -7,8 +7,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
+#include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <system_error>
 #include <vector>
@@ -88,6 +91,29 @@ std::vector<Reading> read_temporary(std::string_view name) {
   return readings;
 }
 
+// The directory a file goes into.
+std::filesystem::path directoryof(const std::filesystem::path& path) {
+  return path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+}
+
+// Whether files are made anonymous: until the file system or the process shows that they
+// cannot be (or cannot be linked).
+std::atomic<bool> anonymousfiles{true};
+
+// Links the anonymous file at `descriptor` under `name`, replacing nothing: 0, or the
+// error. By its descriptor where the process may (CAP_DAC_READ_SEARCH), else through /proc.
+int linkanonymous(int descriptor, const char* name) {
+  static std::atomic<bool> bydescriptor{true};
+  if (bydescriptor.load(std::memory_order_relaxed)) {
+    if (linkat(descriptor, "", AT_FDCWD, name, AT_EMPTY_PATH) == 0) return 0;
+    if (errno != ENOENT && errno != EPERM) return errno;
+    bydescriptor = false;
+  }
+  char proc[40];
+  std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", descriptor);
+  return linkat(AT_FDCWD, proc, AT_FDCWD, name, AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
+}
+
 bool running(int process) {
   return kill(process, 0) == 0 || errno == EPERM;
 }
@@ -107,6 +133,20 @@ bool inuse(int directory, const char* name) {
 }
 
 }  // namespace
+
+bool writeall(int descriptor, const char* bytes, std::size_t size) {
+  while (size > 0) {
+    const ssize_t wrote = write(descriptor, bytes, size);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) {
+      if (wrote == 0) errno = EIO;
+      return false;
+    }
+    bytes += wrote;
+    size -= static_cast<std::size_t>(wrote);
+  }
+  return true;
+}
 
 void remove_leftovers(const std::filesystem::path& directory,
                       const std::function<bool(std::string_view name)>& belongs) {
@@ -160,6 +200,20 @@ NewFile::NewFile(std::filesystem::path path, Links links, SignalWork onsignal, v
   if (std::string refusal = inplace(path_, links); !refusal.empty()) {
     throw write_failure(path_, refusal);
   }
+  if (onsignal == nullptr && anonymousfiles.load(std::memory_order_relaxed)) {
+    // Read too, should its bytes have to be copied to a named file after all.
+    descriptor_ = open(directoryof(path_).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+    if (descriptor_ >= 0) {
+      anonymous_ = true;
+      return;
+    }
+    // No such files here (or no directory: the temporary file says why).
+    if (errno == EOPNOTSUPP || errno == EISDIR) anonymousfiles = false;
+  }
+  opentemporary(onsignal, context);
+}
+
+void NewFile::opentemporary(SignalWork onsignal, void* context) {
   if (onsignal == nullptr) {
     onsignal = remove_on_signal;
     context = this;
@@ -184,12 +238,17 @@ NewFile::NewFile(std::filesystem::path path, Links links, SignalWork onsignal, v
         throw;
       }
     } else if (errno != EEXIST || attempt >= 100) {
+      temporary_.clear();
       throw write_failure(path_, errno);
     }
   }
 }
 
 NewFile::~NewFile() {
+  if (anonymous_) {
+    close();  // an anonymous file not linked goes with its descriptor
+    return;
+  }
   if (!enlisted_) return;
   SignalsHeld held;
   close();
@@ -228,6 +287,10 @@ bool NewFile::close() {
 }
 
 void NewFile::place() {
+  if (anonymous_) {
+    placeanonymous();
+    return;
+  }
   // Held off throughout, so that a signal finds the file either open or gone.
   SignalsHeld held;
   errno = 0;
@@ -242,6 +305,78 @@ void NewFile::place() {
   enlisted_.reset();
 }
 
+void NewFile::placeanonymous() {
+  // Held off throughout, so that a signal finds the file nameless or in place: the
+  // temporary name it passes through when it replaces another is never left behind.
+  SignalsHeld held;
+  const int linked = linkanonymous(descriptor_, path_.c_str());
+  if (linked == 0) {
+    // Nothing stood at the name, so nothing is lost when a late failure takes it away.
+    errno = 0;
+    if (!close()) {
+      const int error = errno;
+      unlink(path_.c_str());
+      throw write_failure(path_, error);
+    }
+    return;
+  }
+  if (linked != EEXIST) {
+    if (linked != ENOENT && linked != EPERM && linked != EXDEV) {
+      close();
+      throw write_failure(path_, linked);
+    }
+    nameanonymous();
+    place();
+    return;
+  }
+  // Something stands at the name (a file or a link that may be replaced, as the
+  // constructor saw): the file is linked under a temporary name and renamed onto it.
+  for (int attempt = 0;; ++attempt) {
+    temporary_ = temporary_name(path_, attempt);
+    const int error = linkanonymous(descriptor_, temporary_.c_str());
+    if (error == 0) break;
+    if (error != EEXIST || attempt >= 100) {
+      temporary_.clear();
+      close();
+      throw write_failure(path_, error);
+    }
+  }
+  errno = 0;
+  if (!close() || rename(temporary_.c_str(), path_.c_str()) != 0) {
+    const int error = errno;
+    unlink(temporary_.c_str());
+    throw write_failure(path_, error);
+  }
+}
+
+void NewFile::nameanonymous() {
+  // Linking anonymous files does not work in this process (no /proc, no privilege): this
+  // one's bytes go to a temporary file, and later files are made so from the start.
+  anonymousfiles = false;
+  const int anonymous = descriptor_;
+  descriptor_ = -1;
+  anonymous_ = false;
+  try {
+    opentemporary(nullptr, nullptr);
+  } catch (...) {
+    ::close(anonymous);
+    throw;
+  }
+  std::array<char, 65536> buffer;
+  off_t offset = 0;
+  for (;;) {
+    const ssize_t got = pread(anonymous, buffer.data(), buffer.size(), offset);
+    if (got == 0) break;
+    if (got < 0 || !writeall(descriptor_, buffer.data(), static_cast<std::size_t>(got))) {
+      const int error = got < 0 ? errno : errno != 0 ? errno : EIO;
+      ::close(anonymous);
+      throw write_failure(path_, error);
+    }
+    offset += got;
+  }
+  ::close(anonymous);
+}
+
 void fill(NewFile& file, const std::function<bool(std::FILE*)>& write) {
   std::FILE* stream = file.stream();
   errno = 0;
@@ -249,9 +384,11 @@ void fill(NewFile& file, const std::function<bool(std::FILE*)>& write) {
 }
 
 void fill(NewFile& file, std::string_view bytes) {
-  fill(file, [&](std::FILE* stream) {
-    return std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size();
-  });
+  // Straight to the descriptor: a stream would only add calls.
+  errno = 0;
+  if (!writeall(file.descriptor(), bytes.data(), bytes.size())) {
+    throw write_failure(file.path(), errno);
+  }
 }
 
 void place_together(std::initializer_list<NewFile*> files) {

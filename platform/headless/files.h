@@ -1,8 +1,9 @@
 // Writing files whole or not at all, and never through a symbolic link: each file is made
-// under a temporary name beside its own and renamed into place once complete; while it is
-// made, its process holds a lock on it, so that a later run can tell a file that a run left
-// behind from one in the making. Every failure
-// is a WriteError that says which file and why, on one line.
+// without a name in its directory (an anonymous file, where the file system has them) and
+// given its name once complete, or else made under a temporary name beside its own and
+// renamed into place; while a temporary name is in the making, its process holds a lock on
+// it, so that a later run can tell a file that a run left behind from one in the making.
+// Every failure is a WriteError that says which file and why, on one line.
 #pragma once
 
 #include <cstdio>
@@ -39,9 +40,11 @@ enum class Links { replace, refuse };
 // through, and a directory, a device or a pipe (or a link to one) is never replaced.
 class NewFile {
  public:
-  // Creates the temporary file, afresh (O_EXCL, O_NOFOLLOW), in the directory of `path`.
-  // Until the file is in place, a signal that ends the run does `onsignal` (by default it
-  // removes the temporary file). Throws WriteError.
+  // Creates the file in the directory of `path`: without signal work of its own, an
+  // anonymous file, which a run that ends leaves nothing of; else (or where the file system
+  // has none) a temporary file, afresh (O_EXCL, O_NOFOLLOW), and until the file is in place
+  // a signal that ends the run does `onsignal` (by default it removes the temporary file).
+  // Throws WriteError.
   explicit NewFile(std::filesystem::path path, Links links = Links::replace,
                    SignalWork onsignal = nullptr, void* context = nullptr);
   // Removes the temporary file unless it was put in place.
@@ -50,13 +53,16 @@ class NewFile {
   NewFile& operator=(const NewFile&) = delete;
 
   const std::filesystem::path& path() const { return path_; }
+  // The temporary file's name; empty for an anonymous file.
   const std::string& temporary() const { return temporary_; }
   int descriptor() const { return descriptor_; }
   // A stream on the descriptor, for writers that want one; the file keeps it.
   std::FILE* stream();
 
-  // Closes the file (where a full disk may show at last) and renames it onto its name.
-  // Throws WriteError; the temporary file is then removed.
+  // Closes the file (where a full disk may show at last) and puts it under its name: an
+  // anonymous file is linked there (through a temporary name and a rename where something
+  // stands at the name), a temporary file renamed onto it. Throws WriteError; nothing of
+  // the new file is left then.
   void place();
 
   // In a signal handler: removes the temporary file of the NewFile at `context`.
@@ -65,16 +71,24 @@ class NewFile {
  private:
   bool close();  // false when the data could not be written
   void letgo();  // gives up the lock
+  void opentemporary(SignalWork onsignal, void* context);
+  void placeanonymous();
+  void nameanonymous();  // where it cannot be linked: its bytes copied to a temporary file
 
   std::filesystem::path path_;
   std::string temporary_;
   int descriptor_ = -1;
+  bool anonymous_ = false;
   std::FILE* stream_ = nullptr;
   // A second descriptor of the file that holds its lock until it is in place (closing the
   // first, where a full disk may show, would let the lock go too early).
   int lock_ = -1;
   std::optional<OnSignal> enlisted_;
 };
+
+// write(2) until all the bytes are out, through interruptions and short writes; false
+// (errno set) when they cannot be. Safe in a signal handler too.
+bool writeall(int descriptor, const char* bytes, std::size_t size);
 
 // Fills the file with what `write` puts into its stream; `write` returns false when it could
 // not write everything. Throws WriteError.

@@ -1,6 +1,9 @@
 #include "platform/headless/png.h"
 
 #include <zlib.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <array>
 #include <cstdio>
@@ -32,12 +35,26 @@ void chunk(std::vector<std::uint8_t>& out, std::string_view type, const std::uin
                      crc32(0, out.data() + start, static_cast<uInt>(out.size() - start))));
 }
 
-// Two pixels a byte, the left one in the high nibble, eight pixels at a time: in a word of
-// eight colour numbers (the first in the lowest byte), each even byte takes its right
-// neighbour into its low nibble, and the even bytes are then gathered into four. Colour
-// numbers are 0-15: the low nibble is all a pixel holds.
+// Two pixels a byte, the left one in the high nibble. Colour numbers are 0-15: the low
+// nibble is all a pixel holds. Thirty-two pixels at a time where the processor has SSE2:
+// in each pair of bytes read as one 16-bit lane (the left pixel low), the left moves up by
+// four and the right down by eight, and the lanes are then narrowed to bytes. Then eight
+// at a time: in a word of eight colour numbers (the first in the lowest byte), each even
+// byte takes its right neighbour into its low nibble, and the even bytes are gathered.
 void packrow(const std::uint8_t* in, std::size_t width, std::uint8_t* out) {
   std::size_t x = 0;
+#if defined(__SSE2__)
+  const __m128i high = _mm_set1_epi16(0x00F0), low = _mm_set1_epi16(0x000F);
+  for (; x + 32 <= width; x += 32, out += 16) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x + 16));
+    const __m128i pa = _mm_or_si128(_mm_and_si128(_mm_slli_epi16(a, 4), high),
+                                    _mm_and_si128(_mm_srli_epi16(a, 8), low));
+    const __m128i pb = _mm_or_si128(_mm_and_si128(_mm_slli_epi16(b, 4), high),
+                                    _mm_and_si128(_mm_srli_epi16(b, 8), low));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(pa, pb));
+  }
+#endif
   for (; x + 8 <= width; x += 8, out += 4) {
     std::uint64_t w;
     std::memcpy(&w, in + x, 8);
@@ -55,21 +72,34 @@ void packrow(const std::uint8_t* in, std::size_t width, std::uint8_t* out) {
 
 // The scanlines: each row a filter byte (0, none: the rows go to the compressor as they
 // are, whose matches with the rows above do what filtering would), then its packed pixels.
-std::vector<std::uint8_t> scanlines(int width, int height, const std::uint8_t* pixels) {
+void scanlines(int width, int height, const std::uint8_t* pixels,
+               std::vector<std::uint8_t>& lines) {
   const auto w = static_cast<std::size_t>(width);
   const std::size_t row = (w + 1) / 2 + 1;
-  std::vector<std::uint8_t> lines(row * static_cast<std::size_t>(height));
+  lines.resize(row * static_cast<std::size_t>(height));
   for (std::size_t y = 0; y < static_cast<std::size_t>(height); ++y) {
     lines[y * row] = 0;
     packrow(pixels + y * w, w, &lines[y * row + 1]);
   }
-  return lines;
 }
 
-}  // namespace
+// What a screen's PNG is made in, kept from one screen to the next: fresh pages for each
+// would cost about as much again as the encoding.
+struct Workspace {
+  std::vector<std::uint8_t> lines, file;
+  Deflater deflater;
+};
 
-std::vector<std::uint8_t> encodepng(int width, int height, const std::uint8_t* pixels) {
-  std::vector<std::uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+Workspace& workspace() {
+  static thread_local Workspace kept;
+  return kept;
+}
+
+// The whole file into the workspace's `file`.
+const std::vector<std::uint8_t>& encode(int width, int height, const std::uint8_t* pixels) {
+  Workspace& work = workspace();
+  std::vector<std::uint8_t>& out = work.file;
+  out.assign({0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'});
   std::vector<std::uint8_t> header;
   bigendian(header, static_cast<std::uint32_t>(width));
   bigendian(header, static_cast<std::uint32_t>(height));
@@ -82,16 +112,30 @@ std::vector<std::uint8_t> encodepng(int width, int height, const std::uint8_t* p
     colours[3 * i + 2] = vga::palette[i].b;
   }
   chunk(out, "PLTE", colours.data(), colours.size());
-  const std::vector<std::uint8_t> lines = scanlines(width, height, pixels);
-  const std::vector<std::uint8_t> data =
-      zlibstream(lines.data(), lines.size(), lines.size() / static_cast<std::size_t>(height));
-  chunk(out, "IDAT", data.data(), data.size());
+  scanlines(width, height, pixels, work.lines);
+  // The IDAT chunk made in place: its length once the stream is there.
+  const std::size_t start = out.size();
+  bigendian(out, 0);
+  out.insert(out.end(), {'I', 'D', 'A', 'T'});
+  work.deflater.zlibstream(work.lines.data(), work.lines.size(),
+                           work.lines.size() / static_cast<std::size_t>(height), out);
+  const auto length = static_cast<std::uint32_t>(out.size() - start - 8);
+  for (int i = 0; i < 4; ++i)
+    out[start + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(length >> (24 - 8 * i));
+  bigendian(out, static_cast<std::uint32_t>(
+                     crc32(0, out.data() + start + 4, static_cast<uInt>(length + 4))));
   chunk(out, "IEND", nullptr, 0);
   return out;
 }
 
+}  // namespace
+
+std::vector<std::uint8_t> encodepng(int width, int height, const std::uint8_t* pixels) {
+  return encode(width, height, pixels);
+}
+
 void fillpng(NewFile& file, int width, int height, const std::uint8_t* pixels) {
-  const std::vector<std::uint8_t> bytes = encodepng(width, height, pixels);
+  const std::vector<std::uint8_t>& bytes = encode(width, height, pixels);
   fill(file, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 

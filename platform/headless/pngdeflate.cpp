@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <functional>
-#include <queue>
-#include <utility>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace headless {
 
@@ -17,41 +17,6 @@ constexpr std::size_t shortest = 3;    // the shortest
 constexpr int endofblock = 256;
 constexpr int litlensymbols = 286, distancesymbols = 30, lengthsymbols = 19;
 constexpr int codelimit = 15, lengthcodelimit = 7;  // the longest Huffman codes allowed
-
-// A literal byte (distance 0) or a match of `value` bytes `distance` back.
-struct Symbol {
-  std::uint16_t value;
-  std::uint16_t distance;
-};
-
-// Bits go out from the lowest up, as deflate packs them.
-class BitWriter {
- public:
-  explicit BitWriter(std::vector<std::uint8_t>& out) : out_(out) {}
-
-  void put(std::uint32_t bits, int count) {
-    pending_ |= std::uint64_t{bits} << filled_;
-    filled_ += count;
-    if (filled_ >= 32) {
-      for (int i = 0; i < 4; ++i) out_.push_back(static_cast<std::uint8_t>(pending_ >> (8 * i)));
-      pending_ >>= 32;
-      filled_ -= 32;
-    }
-  }
-
-  void finish() {
-    for (; filled_ > 0; filled_ -= 8) {
-      out_.push_back(static_cast<std::uint8_t>(pending_));
-      pending_ >>= 8;
-    }
-    filled_ = 0;
-  }
-
- private:
-  std::vector<std::uint8_t>& out_;
-  std::uint64_t pending_ = 0;
-  int filled_ = 0;
-};
 
 // The length codes 257-285: the shortest length of each and its count of extra bits.
 constexpr std::array<std::uint16_t, 29> lengthbase = {3,  4,  5,  6,   7,   8,   9,   10,  11, 13,
@@ -86,222 +51,308 @@ DistanceCode distancecode(std::uint32_t distance) {
   return {code, top - 1, ((2u + (static_cast<std::uint32_t>(code) & 1)) << (top - 1)) + 1};
 }
 
-// How many bytes from `a` on equal those from `b` on, up to `most`, a word at a time.
+// How many bytes from `a` on equal those from `b` on, up to `most`: sixteen at a time where
+// the processor compares them so, else eight.
 inline std::size_t common(const std::uint8_t* a, const std::uint8_t* b, std::size_t most) {
   std::size_t n = 0;
+#if defined(__SSE2__)
+  for (; n + 16 <= most; n += 16) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + n));
+    const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + n));
+    const unsigned differ =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y))) ^ 0xFFFFu;
+    if (differ != 0) return n + static_cast<std::size_t>(__builtin_ctz(differ));
+  }
+#endif
   for (; n + 8 <= most; n += 8) {
     std::uint64_t x, y;
     std::memcpy(&x, a + n, 8);
     std::memcpy(&y, b + n, 8);
-    if (x != y) return n + static_cast<std::size_t>(__builtin_ctzll(x ^ y) >> 3);
+    if (x != y) {
+      // The first differing byte: the lowest in memory, whichever the byte order.
+      std::size_t k = 0;
+      while (a[n + k] == b[n + k]) ++k;
+      return n + k;
+    }
   }
   while (n < most && a[n] == b[n]) ++n;
   return n;
 }
 
-constexpr int hashbits = 14;
+constexpr int hashbits = 13;  // 32 kB of heads: a larger table found no longer matches here
 
 std::uint32_t hashof(const std::uint8_t* p) {
-  std::uint32_t v;
-  std::memcpy(&v, p, 4);
+  const std::uint32_t v = std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 |
+                          std::uint32_t{p[2]} << 16 | std::uint32_t{p[3]} << 24;
   return (v * 2654435761u) >> (32 - hashbits);
 }
 
-// The longest match at `at`: with the row above, the row above that or the byte before,
-// else with the places whose next four bytes hashed the same (the latest few, newest first).
+// A literal byte (distance 0) or a match of `value` bytes `distance` back, as one word:
+// the value in the low half.
+struct Symbol {
+  std::uint32_t value, distance;
+  static std::uint32_t pack(std::size_t value, std::size_t distance) {
+    return static_cast<std::uint32_t>(value | distance << 16);
+  }
+  explicit Symbol(std::uint32_t word) : value(word & 0xFFFF), distance(word >> 16) {}
+};
+
+struct Match {
+  std::size_t length = 0, distance = 0;
+};
+
+// The longest match at a place: with the row above, the byte before or the row above that,
+// and when none of those goes far, with the latest few places whose next four bytes hashed
+// the same (newest first). The chain holds the window's places by their position modulo
+// its size: small enough to stay in the cache. An entry a newer place has taken over only
+// leads to places that are compared like any other, and only places before this one
+// within the window are taken.
 class Matcher {
  public:
-  Matcher(const std::uint8_t* data, std::size_t size, std::size_t row)
-      : data_(data),
-        size_(size),
-        near_{row, 2 * row, 1},
-        head_(std::size_t{1} << hashbits, 0),
-        previous_(window, 0) {}
-
-  struct Match {
-    std::size_t length = 0, distance = 0;
-  };
-
-  // A match this long is taken without looking for a longer one.
-  static constexpr std::size_t nice = 64;
+  Matcher(const std::uint8_t* data, std::size_t size, std::size_t row, std::uint32_t* head,
+          std::uint32_t* chain)
+      : data_(data), size_(size), near_{row, 1, 2 * row}, head_(head), chain_(chain) {}
 
   Match at(std::size_t at) {
     const std::size_t most = std::min(longest, size_ - at);
     Match best;
     for (const std::size_t d : near_) {
-      if (d == 0 || d > at || d > window || !longer(at, d, best.length, most)) continue;
+      if (d > at || d > window || !longer(at, at - d, best.length, most)) continue;
       const std::size_t n = common(data_ + at, data_ + at - d, most);
       if (n > best.length) {
         best = {n, d};
-        if (n == most) return best;
+        if (n >= good) return best;  // the place is not entered: it lies in a match
       }
     }
     if (at + 4 > size_) return best;
-    if (best.length >= nice) return best;  // the place is not entered: it lies in a match
     std::uint32_t& head = head_[hashof(data_ + at)];
     std::uint32_t candidate = head;  // place + 1; 0 for none
+    chain_[at % window] = candidate;
+    head = static_cast<std::uint32_t>(at + 1);
     for (int tries = 0; candidate != 0 && tries < chain; ++tries) {
-      const std::size_t d = at - (candidate - 1);
-      if (d > window) break;
-      candidate = previous_[(candidate - 1) % window];
-      if (!longer(at, d, best.length, most)) continue;
-      const std::size_t n = common(data_ + at, data_ + at - d, most);
+      const std::size_t place = candidate - 1;
+      if (place >= at || at - place > window) break;
+      candidate = chain_[place % window];
+      if (!longer(at, place, best.length, most)) continue;
+      const std::size_t n = common(data_ + at, data_ + place, most);
       if (n > best.length) {
-        best = {n, d};
+        best = {n, at - place};
         if (n >= nice) break;
       }
     }
-    enter(head, at);
     return best;
   }
 
   // Places inside a short match are entered too (they are where text repeats); inside long
   // ones, the runs and repeated rows, they would only cost time.
-  void within(std::size_t start, std::size_t length) {
-    if (length > shortmatch) return;
-    for (std::size_t at = start + 1; at < start + length && at + 4 <= size_; ++at)
-      enter(head_[hashof(data_ + at)], at);
+  void within(std::size_t from, std::size_t to) {
+    for (std::size_t at = from; at < to && at + 4 <= size_; ++at) {
+      std::uint32_t& head = head_[hashof(data_ + at)];
+      chain_[at % window] = head;
+      head = static_cast<std::uint32_t>(at + 1);
+    }
   }
+
+  // A match found by the rows above or the byte before that reaches this far is taken
+  // without hashing; one from the hash this long ends the search.
+  static constexpr std::size_t good = 16, nice = 64;
+  // A match shorter than this is taken only if the next place has none longer.
+  static constexpr std::size_t lazy = 16;
+  static constexpr std::size_t shortmatch = 16;
 
  private:
-  // Whether a match `d` back can be longer than `length`: its byte just past that length
+  // Whether a match from `place` can be longer than `length`: its byte just past that length
   // must agree, which turns most places away before they are compared whole.
-  bool longer(std::size_t at, std::size_t d, std::size_t length, std::size_t most) const {
-    return length < most && data_[at + length] == data_[at + length - d];
+  bool longer(std::size_t at, std::size_t place, std::size_t length, std::size_t most) const {
+    return length < most && data_[at + length] == data_[place + length];
   }
 
-  void enter(std::uint32_t& head, std::size_t at) {
-    previous_[at % window] = head;
-    head = static_cast<std::uint32_t>(at + 1);
-  }
-
-  static constexpr int chain = 16;
-  static constexpr std::size_t shortmatch = 16;
+  static constexpr int chain = 8;
   const std::uint8_t* data_;
   std::size_t size_;
   std::array<std::size_t, 3> near_;
-  std::vector<std::uint32_t> head_, previous_;
+  std::uint32_t* head_;
+  std::uint32_t* chain_;
 };
 
-// Matching with one step of look-ahead: a match is taken unless the next place has a longer.
-std::vector<Symbol> matches(const std::uint8_t* data, std::size_t size, std::size_t row) {
-  std::vector<Symbol> symbols;
-  symbols.reserve(size / 16 + 64);
-  Matcher matcher(data, size, row);
+struct Counts {
+  std::array<std::uint32_t, litlensymbols> litlen{};
+  std::array<std::uint32_t, distancesymbols> distance{};
+};
+
+// Matching with one step of look-ahead for short matches; the symbols are counted as they
+// are made.
+std::size_t matches(const std::uint8_t* data, std::size_t size, Matcher& matcher,
+                    std::uint32_t* symbols, Counts& counts) {
+  std::size_t count = 0;
+  const auto literal = [&](std::size_t at) {
+    symbols[count++] = data[at];
+    ++counts.litlen[data[at]];
+  };
   std::size_t at = 0;
-  Matcher::Match here = matcher.at(0);
+  Match here = size > 0 ? matcher.at(0) : Match{};
   while (at < size) {
     if (here.length < shortest) {
-      symbols.push_back({data[at], 0});
-      ++at;
-      if (at < size) here = matcher.at(at);
+      literal(at);
+      if (++at < size) here = matcher.at(at);
       continue;
     }
-    if (here.length < Matcher::nice && at + 1 < size) {
-      const Matcher::Match next = matcher.at(at + 1);
+    std::size_t entered = at + 1;
+    if (here.length < Matcher::lazy && at + 1 < size) {
+      const Match next = matcher.at(at + 1);
       if (next.length > here.length) {
-        symbols.push_back({data[at], 0});
+        literal(at);
         ++at;
         here = next;
         continue;
       }
+      entered = at + 2;  // at + 1 was entered as it was looked at
     }
-    symbols.push_back(
-        {static_cast<std::uint16_t>(here.length), static_cast<std::uint16_t>(here.distance)});
-    matcher.within(at, here.length);
+    if (here.length <= Matcher::shortmatch) matcher.within(entered, at + here.length);
+    symbols[count++] = Symbol::pack(here.length, here.distance);
+    ++counts.litlen[257 + lengthindex[here.length]];
+    ++counts.distance[static_cast<std::size_t>(
+        distancecode(static_cast<std::uint32_t>(here.distance)).code)];
     at += here.length;
     if (at < size) here = matcher.at(at);
   }
-  return symbols;
+  return count;
 }
 
-// Huffman code lengths for these counts, none longer than `limit`: a plain Huffman tree,
-// built again from halved counts while its deepest leaf lies too deep. Symbols never used
-// get no code; at least two get one, as every decoder expects.
-std::vector<std::uint8_t> codelengths(std::vector<std::uint32_t> counts, int limit) {
+// Huffman code lengths for these counts, none longer than `limit`: a Huffman tree built
+// from the leaves sorted by count (two queues, leaves and joined nodes, each in order of
+// weight), then, where leaves lie too deep, the count of codes at each length moved up
+// until they fit (each move keeps the code complete). Symbols never used get no code; at
+// least two get one, as every decoder expects.
+template <std::size_t N>
+void codelengths(const std::array<std::uint32_t, N>& counts, int limit,
+                 std::array<std::uint8_t, N>& lengths) {
+  struct Leaf {
+    std::uint32_t count;
+    int symbol;
+  };
+  std::array<Leaf, N> leaves;
   std::size_t used = 0;
-  for (std::size_t i = 0; i < counts.size() && used < 2; ++i) used += counts[i] != 0;
-  for (std::size_t i = 0; used < 2; ++i) {
-    if (counts[i] == 0) {
-      counts[i] = 1;
-      ++used;
+  for (std::size_t i = 0; i < N; ++i) {
+    lengths[i] = 0;
+    if (counts[i] != 0) leaves[used++] = {counts[i], static_cast<int>(i)};
+  }
+  for (std::size_t i = 0; used < 2; ++i)
+    if (counts[i] == 0) leaves[used++] = {1, static_cast<int>(i)};
+  std::sort(leaves.begin(), leaves.begin() + static_cast<std::ptrdiff_t>(used),
+            [](const Leaf& a, const Leaf& b) {
+              return a.count != b.count ? a.count < b.count : a.symbol < b.symbol;
+            });
+  // Nodes 0 .. used-1 are the leaves, used .. the joined ones, made in order of weight.
+  std::array<std::uint64_t, N> joined;
+  std::array<std::size_t, 2 * N> parent;
+  std::size_t leaf = 0, node = 0, nodes = 0;
+  const auto lightest = [&](std::uint64_t& weight) {
+    if (leaf < used && (node >= nodes || leaves[leaf].count <= joined[node])) {
+      weight = leaves[leaf].count;
+      return leaf++;
+    }
+    weight = joined[node];
+    return used + node++;
+  };
+  for (std::size_t k = 0; k + 1 < used; ++k) {
+    std::uint64_t a, b;
+    const std::size_t x = lightest(a), y = lightest(b);
+    joined[nodes] = a + b;
+    parent[x] = parent[y] = used + nodes;
+    ++nodes;
+  }
+  std::array<int, 2 * N> depth;
+  const std::size_t root = used + nodes - 1;
+  depth[root] = 0;
+  for (std::size_t i = root; i-- > 0;) depth[i] = depth[parent[i]] + 1;
+  std::array<int, N + 1> perlength{};
+  int deepest = 0;
+  for (std::size_t i = 0; i < used; ++i) {
+    ++perlength[static_cast<std::size_t>(depth[i])];
+    deepest = std::max(deepest, depth[i]);
+  }
+  // Two leaves too deep go: one takes their parent's place, the other joins it as the
+  // sibling of a shallower leaf, which goes one deeper.
+  for (int i = deepest; i > limit; --i) {
+    const auto at = [&](int length) -> int& { return perlength[static_cast<std::size_t>(length)]; };
+    while (at(i) > 0) {
+      int j = i - 2;
+      while (at(j) == 0) --j;
+      at(i) -= 2;
+      at(i - 1) += 1;
+      at(j + 1) += 2;
+      at(j) -= 1;
     }
   }
-  std::vector<std::uint8_t> lengths(counts.size(), 0);
-  for (;;) {
-    // Leaves first, then each joined pair, so a node's parent always comes after it.
-    std::vector<std::uint64_t> weight;
-    std::vector<int> parent, leafof(counts.size(), -1);
-    using Entry = std::pair<std::uint64_t, int>;
-    std::priority_queue<Entry, std::vector<Entry>, std::greater<>> lightest;
-    for (std::size_t i = 0; i < counts.size(); ++i) {
-      if (counts[i] == 0) continue;
-      leafof[i] = static_cast<int>(weight.size());
-      lightest.push({counts[i], leafof[i]});
-      weight.push_back(counts[i]);
-      parent.push_back(-1);
-    }
-    while (lightest.size() > 1) {
-      const Entry a = lightest.top();
-      lightest.pop();
-      const Entry b = lightest.top();
-      lightest.pop();
-      const int joined = static_cast<int>(weight.size());
-      weight.push_back(a.first + b.first);
-      parent.push_back(-1);
-      parent[static_cast<std::size_t>(a.second)] = joined;
-      parent[static_cast<std::size_t>(b.second)] = joined;
-      lightest.push({a.first + b.first, joined});
-    }
-    std::vector<int> depth(weight.size(), 0);
-    for (std::size_t i = weight.size() - 1; i-- > 0;)
-      depth[i] = depth[static_cast<std::size_t>(parent[i])] + 1;
-    int deepest = 0;
-    for (std::size_t i = 0; i < counts.size(); ++i)
-      if (leafof[i] >= 0) deepest = std::max(deepest, depth[static_cast<std::size_t>(leafof[i])]);
-    if (deepest <= limit) {
-      for (std::size_t i = 0; i < counts.size(); ++i)
-        if (leafof[i] >= 0)
-          lengths[i] = static_cast<std::uint8_t>(depth[static_cast<std::size_t>(leafof[i])]);
-      return lengths;
-    }
-    for (std::uint32_t& c : counts) c = c == 0 ? 0 : (c + 1) / 2;
-  }
+  // The least used leaves get the longest codes.
+  std::size_t next = 0;
+  for (int length = std::min(deepest, limit); length >= 1; --length)
+    for (int k = 0; k < perlength[static_cast<std::size_t>(length)]; ++k)
+      lengths[static_cast<std::size_t>(leaves[next++].symbol)] = static_cast<std::uint8_t>(length);
 }
 
-// The canonical codes of these lengths, their bits reversed for writing lowest first.
-std::vector<std::uint16_t> canonical(const std::vector<std::uint8_t>& lengths) {
-  std::array<std::uint16_t, codelimit + 2> count{}, next{};
-  for (const std::uint8_t l : lengths) ++count[l];
-  count[0] = 0;
-  std::uint16_t code = 0;
-  for (int bits = 1; bits <= codelimit + 1; ++bits) {
-    code = static_cast<std::uint16_t>((code + count[bits - 1]) << 1);
-    next[bits] = code;
-  }
-  std::vector<std::uint16_t> codes(lengths.size(), 0);
-  for (std::size_t i = 0; i < lengths.size(); ++i) {
-    const int l = lengths[i];
-    if (l == 0) continue;
-    std::uint16_t c = next[l]++, reversed = 0;
-    for (int b = 0; b < l; ++b, c >>= 1)
-      reversed = static_cast<std::uint16_t>(reversed << 1 | (c & 1));
-    codes[i] = reversed;
-  }
-  return codes;
-}
-
+// A code fitted to counts: its lengths, and the canonical codes of those lengths with their
+// bits reversed for writing lowest first.
+template <std::size_t N>
 struct Code {
-  std::vector<std::uint8_t> lengths;
-  std::vector<std::uint16_t> codes;
-  void write(BitWriter& out, std::size_t symbol) const { out.put(codes[symbol], lengths[symbol]); }
+  std::array<std::uint8_t, N> lengths;
+  std::array<std::uint16_t, N> codes;
+
+  Code(const std::array<std::uint32_t, N>& counts, int limit) {
+    codelengths(counts, limit, lengths);
+    std::array<std::uint16_t, codelimit + 2> count{}, next{};
+    for (const std::uint8_t l : lengths) ++count[l];
+    count[0] = 0;
+    std::uint16_t code = 0;
+    for (int bits = 1; bits <= codelimit + 1; ++bits) {
+      code = static_cast<std::uint16_t>((code + count[static_cast<std::size_t>(bits - 1)]) << 1);
+      next[static_cast<std::size_t>(bits)] = code;
+    }
+    for (std::size_t i = 0; i < N; ++i) {
+      const int l = lengths[i];
+      codes[i] = 0;
+      if (l == 0) continue;
+      std::uint16_t c = next[static_cast<std::size_t>(l)]++, reversed = 0;
+      for (int b = 0; b < l; ++b, c >>= 1)
+        reversed = static_cast<std::uint16_t>(reversed << 1 | (c & 1));
+      codes[i] = reversed;
+    }
+  }
 };
 
-Code fitted(std::vector<std::uint32_t> counts, int limit) {
-  Code code{codelengths(std::move(counts), limit), {}};
-  code.codes = canonical(code.lengths);
-  return code;
-}
+// Bits go out from the lowest up, as deflate packs them, four bytes at a time into a buffer
+// made large enough beforehand. One put takes up to 32 bits.
+class BitWriter {
+ public:
+  explicit BitWriter(std::uint8_t* out) : out_(out) {}
+
+  void put(std::uint64_t bits, int count) {
+    pending_ |= bits << filled_;
+    filled_ += count;
+    if (filled_ >= 32) {
+      for (int i = 0; i < 4; ++i) out_[i] = static_cast<std::uint8_t>(pending_ >> (8 * i));
+      out_ += 4;
+      pending_ >>= 32;
+      filled_ -= 32;
+    }
+  }
+
+  // Where the written bytes end.
+  std::uint8_t* finish() {
+    for (; filled_ > 0; filled_ -= 8) {
+      *out_++ = static_cast<std::uint8_t>(pending_);
+      pending_ >>= 8;
+    }
+    filled_ = 0;
+    return out_;
+  }
+
+ private:
+  std::uint8_t* out_;
+  std::uint64_t pending_ = 0;
+  int filled_ = 0;
+};
 
 // A code length, or a run of them: 16 repeats the last 3-6 times, 17 and 18 are 3-10 and
 // 11-138 zeros; `extra` holds the count's extra bits.
@@ -309,57 +360,60 @@ struct LengthSymbol {
   std::uint8_t symbol, extra;
 };
 
-std::vector<LengthSymbol> runsof(const std::vector<std::uint8_t>& lengths) {
-  std::vector<LengthSymbol> out;
-  for (std::size_t i = 0; i < lengths.size();) {
+template <std::size_t N>
+std::size_t runsof(const std::array<std::uint8_t, N>& lengths, std::size_t size,
+                   std::array<LengthSymbol, N>& out) {
+  std::size_t k = 0;
+  for (std::size_t i = 0; i < size;) {
     const std::uint8_t v = lengths[i];
     std::size_t run = 1;
-    while (i + run < lengths.size() && lengths[i + run] == v) ++run;
+    while (i + run < size && lengths[i + run] == v) ++run;
     i += run;
     if (v == 0) {
       for (; run >= 11; run -= std::min<std::size_t>(run, 138))
-        out.push_back({18, static_cast<std::uint8_t>(std::min<std::size_t>(run, 138) - 11)});
+        out[k++] = {18, static_cast<std::uint8_t>(std::min<std::size_t>(run, 138) - 11)};
       if (run >= 3) {
-        out.push_back({17, static_cast<std::uint8_t>(run - 3)});
+        out[k++] = {17, static_cast<std::uint8_t>(run - 3)};
         run = 0;
       }
     } else {
-      out.push_back({v, 0});
+      out[k++] = {v, 0};
       --run;
       for (; run >= 3; run -= std::min<std::size_t>(run, 6))
-        out.push_back({16, static_cast<std::uint8_t>(std::min<std::size_t>(run, 6) - 3)});
+        out[k++] = {16, static_cast<std::uint8_t>(std::min<std::size_t>(run, 6) - 3)};
     }
-    for (; run > 0; --run) out.push_back({v, 0});
+    for (; run > 0; --run) out[k++] = {v, 0};
   }
-  return out;
+  return k;
 }
 
-void writeblock(BitWriter& out, const std::vector<Symbol>& symbols) {
-  std::vector<std::uint32_t> litlencounts(litlensymbols, 0), distancecounts(distancesymbols, 0);
-  for (const Symbol& s : symbols) {
-    if (s.distance == 0) {
-      ++litlencounts[s.value];
-    } else {
-      ++litlencounts[257 + lengthindex[s.value]];
-      ++distancecounts[static_cast<std::size_t>(distancecode(s.distance).code)];
-    }
-  }
-  litlencounts[endofblock] = 1;
-  const Code litlen = fitted(litlencounts, codelimit);
-  const Code distances = fitted(distancecounts, codelimit);
+// The most bytes one symbol can take: a 15-bit length code with 5 extra bits and a 15-bit
+// distance code with 13.
+constexpr std::size_t symbolbytes = (15 + 5 + 15 + 13 + 7) / 8;
+// The block's header and its code tables at most: 17 bits, 19 lengths of 3 bits, and 316
+// code lengths of up to 7 bits with 7 extra bits each.
+constexpr std::size_t headerbytes = (17 + 19 * 3 + 316 * 14) / 8 + 1;
+
+std::uint8_t* writeblock(std::uint8_t* bytes, const std::uint32_t* symbols, std::size_t count,
+                         Counts& counts) {
+  BitWriter out(bytes);
+  counts.litlen[endofblock] = 1;
+  const Code<litlensymbols> litlen(counts.litlen, codelimit);
+  const Code<distancesymbols> distances(counts.distance, codelimit);
 
   // Both tables' lengths, trailing unused ones left out, sent as one run-length sequence.
   std::size_t hlit = litlensymbols, hdist = distancesymbols;
   while (hlit > 257 && litlen.lengths[hlit - 1] == 0) --hlit;
   while (hdist > 1 && distances.lengths[hdist - 1] == 0) --hdist;
-  std::vector<std::uint8_t> all(litlen.lengths.begin(),
-                                litlen.lengths.begin() + static_cast<std::ptrdiff_t>(hlit));
-  all.insert(all.end(), distances.lengths.begin(),
-             distances.lengths.begin() + static_cast<std::ptrdiff_t>(hdist));
-  const std::vector<LengthSymbol> runs = runsof(all);
-  std::vector<std::uint32_t> lengthcounts(lengthsymbols, 0);
-  for (const LengthSymbol& r : runs) ++lengthcounts[r.symbol];
-  const Code lengthcode = fitted(lengthcounts, lengthcodelimit);
+  constexpr std::size_t both = litlensymbols + distancesymbols;
+  std::array<std::uint8_t, both> all{};
+  std::copy_n(litlen.lengths.begin(), hlit, all.begin());
+  std::copy_n(distances.lengths.begin(), hdist, all.begin() + static_cast<std::ptrdiff_t>(hlit));
+  std::array<LengthSymbol, both> runs;
+  const std::size_t runcount = runsof(all, hlit + hdist, runs);
+  std::array<std::uint32_t, lengthsymbols> lengthcounts{};
+  for (std::size_t i = 0; i < runcount; ++i) ++lengthcounts[runs[i].symbol];
+  const Code<lengthsymbols> lengthcode(lengthcounts, lengthcodelimit);
   constexpr std::array<std::uint8_t, lengthsymbols> order = {16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
                                                              11, 4,  12, 3, 13, 2, 14, 1, 15};
   std::size_t hclen = lengthsymbols;
@@ -367,78 +421,115 @@ void writeblock(BitWriter& out, const std::vector<Symbol>& symbols) {
 
   out.put(1, 1);  // the last block
   out.put(2, 2);  // with codes of its own
-  out.put(static_cast<std::uint32_t>(hlit - 257), 5);
-  out.put(static_cast<std::uint32_t>(hdist - 1), 5);
-  out.put(static_cast<std::uint32_t>(hclen - 4), 4);
+  out.put(hlit - 257, 5);
+  out.put(hdist - 1, 5);
+  out.put(hclen - 4, 4);
   for (std::size_t i = 0; i < hclen; ++i) out.put(lengthcode.lengths[order[i]], 3);
   constexpr std::array<int, lengthsymbols> runextra = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
                                                        0, 0, 0, 0, 0, 0, 2, 3, 7};
-  for (const LengthSymbol& r : runs) {
-    lengthcode.write(out, r.symbol);
-    if (runextra[r.symbol] > 0) out.put(r.extra, runextra[r.symbol]);
+  for (std::size_t i = 0; i < runcount; ++i) {
+    const std::uint8_t s = runs[i].symbol;
+    out.put(lengthcode.codes[s], lengthcode.lengths[s]);
+    if (runextra[s] > 0) out.put(runs[i].extra, runextra[s]);
   }
 
-  for (const Symbol& s : symbols) {
+  // Each symbol in at most two puts: a code with its extra bits after it.
+  for (std::size_t i = 0; i < count; ++i) {
+    const Symbol s(symbols[i]);
     if (s.distance == 0) {
-      litlen.write(out, s.value);
+      out.put(litlen.codes[s.value], litlen.lengths[s.value]);
       continue;
     }
     const std::uint8_t index = lengthindex[s.value];
-    litlen.write(out, 257u + index);
-    if (lengthextra[index] > 0) out.put(s.value - lengthbase[index], lengthextra[index]);
+    const std::size_t l = 257u + index;
+    out.put(litlen.codes[l] | static_cast<std::uint64_t>(s.value - lengthbase[index])
+                                  << litlen.lengths[l],
+            litlen.lengths[l] + lengthextra[index]);
     const DistanceCode d = distancecode(s.distance);
-    distances.write(out, static_cast<std::size_t>(d.code));
-    if (d.extra > 0) out.put(s.distance - d.base, d.extra);
+    const auto c = static_cast<std::size_t>(d.code);
+    out.put(distances.codes[c] | static_cast<std::uint64_t>(s.distance - d.base)
+                                     << distances.lengths[c],
+            distances.lengths[c] + d.extra);
   }
-  litlen.write(out, endofblock);
+  out.put(litlen.codes[endofblock], litlen.lengths[endofblock]);
+  return out.finish();
 }
 
 }  // namespace
 
 std::uint32_t adler32(const std::uint8_t* data, std::size_t size) {
   constexpr std::uint32_t modulus = 65521;
-  // The second sum gains the first for every byte, so a block of n bytes adds n times the
-  // first sum before it and each of its bytes once for every place from it to the block's
-  // end. Blocks of 4096 bytes keep that within 32 bits; pieces of a fixed 32 bytes let the
-  // compiler do each piece's sums in vector registers.
-  constexpr std::size_t block = 4096, piece = 32;
+  // Within a block of at most 5552 bytes the sums stay within 32 bits. The second sum gains
+  // the first for every byte, so a block of n bytes adds n times the first sum before it,
+  // and each of its bytes once for every place from it to the block's end.
+  constexpr std::size_t block = 5552;
   std::uint32_t a = 1, b = 0;
+#if defined(__SSE2__)
+  // Sixteen bytes at a time: their plain sum (psadbw) and their sum weighted 16 down to 1
+  // (pmaddwd); each piece also adds 16 times the sum of the pieces before it.
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i firsthalf = _mm_setr_epi16(16, 15, 14, 13, 12, 11, 10, 9);
+  const __m128i secondhalf = _mm_setr_epi16(8, 7, 6, 5, 4, 3, 2, 1);
+  while (size >= 16) {
+    const std::size_t n = std::min(size, block) / 16 * 16;
+    __m128i sums = zero, before = zero, weighted = zero;
+    for (std::size_t i = 0; i < n; i += 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+      before = _mm_add_epi32(before, sums);
+      sums = _mm_add_epi32(sums, _mm_sad_epu8(v, zero));
+      weighted = _mm_add_epi32(weighted, _mm_madd_epi16(_mm_unpacklo_epi8(v, zero), firsthalf));
+      weighted = _mm_add_epi32(weighted, _mm_madd_epi16(_mm_unpackhi_epi8(v, zero), secondhalf));
+    }
+    alignas(16) std::uint32_t s[4], p[4], w[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(s), sums);
+    _mm_store_si128(reinterpret_cast<__m128i*>(p), before);
+    _mm_store_si128(reinterpret_cast<__m128i*>(w), weighted);
+    const std::uint64_t sum = std::uint64_t{s[0]} + s[2];
+    const std::uint64_t pieces = std::uint64_t{p[0]} + p[2];
+    const std::uint64_t weight = std::uint64_t{w[0]} + w[1] + w[2] + w[3];
+    b = static_cast<std::uint32_t>((b + std::uint64_t{n} * a + 16 * pieces + weight) % modulus);
+    a = static_cast<std::uint32_t>((a + sum) % modulus);
+    data += n;
+    size -= n;
+  }
+#endif
   while (size > 0) {
     const std::size_t n = std::min(size, block);
-    std::uint32_t sum = 0, weighted = 0;  // over the block so far
-    std::size_t i = 0;
-    for (; i + piece <= n; i += piece) {
-      std::uint32_t s = 0, w = 0;
-      for (std::size_t k = 0; k < piece; ++k) {
-        s += data[i + k];
-        w += static_cast<std::uint32_t>(piece - k) * data[i + k];
-      }
-      weighted += static_cast<std::uint32_t>(piece) * sum + w;
-      sum += s;
+    for (std::size_t i = 0; i < n; ++i) {
+      a += data[i];
+      b += a;
     }
-    for (; i < n; ++i) {
-      sum += data[i];
-      weighted += sum;
-    }
-    b = (b + static_cast<std::uint32_t>(n) * a + weighted) % modulus;
-    a = (a + sum) % modulus;
+    a %= modulus;
+    b %= modulus;
     data += n;
     size -= n;
   }
   return b << 16 | a;
 }
 
+void Deflater::zlibstream(const std::uint8_t* data, std::size_t size, std::size_t row,
+                          std::vector<std::uint8_t>& out) {
+  head_.assign(std::size_t{1} << hashbits, 0);
+  chain_.resize(window);  // read only where written
+  if (symbols_.size() < size + 1) symbols_.resize(size + 1);
+  std::uint32_t* symbols = symbols_.data();
+  Counts counts;
+  Matcher matcher(data, size, row, head_.data(), chain_.data());
+  const std::size_t count = matches(data, size, matcher, symbols, counts);
+
+  const std::size_t start = out.size();
+  out.resize(start + 2 + headerbytes + count * symbolbytes + 8 + 4);
+  out[start] = 0x78;      // deflate with a 32 kB window
+  out[start + 1] = 0x01;  // no dictionary; the check bits of the header
+  std::uint8_t* end = writeblock(out.data() + start + 2, symbols, count, counts);
+  const std::uint32_t check = adler32(data, size);
+  for (int shift = 24; shift >= 0; shift -= 8) *end++ = static_cast<std::uint8_t>(check >> shift);
+  out.resize(static_cast<std::size_t>(end - out.data()));
+}
+
 std::vector<std::uint8_t> zlibstream(const std::uint8_t* data, std::size_t size, std::size_t row) {
   std::vector<std::uint8_t> out;
-  out.reserve(size / 8 + 1024);
-  out.push_back(0x78);  // deflate with a 32 kB window
-  out.push_back(0x01);  // no dictionary; the check bits of the header
-  BitWriter bits(out);
-  writeblock(bits, matches(data, size, row));
-  bits.finish();
-  const std::uint32_t check = adler32(data, size);
-  for (int shift = 24; shift >= 0; shift -= 8)
-    out.push_back(static_cast<std::uint8_t>(check >> shift));
+  Deflater().zlibstream(data, size, row, out);
   return out;
 }
 

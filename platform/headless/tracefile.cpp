@@ -7,22 +7,6 @@
 
 namespace headless {
 
-namespace {
-
-// write(2) until all is out: safe in a signal handler too.
-bool writeall(int descriptor, const char* bytes, std::size_t size) {
-  while (size > 0) {
-    const ssize_t wrote = write(descriptor, bytes, size);
-    if (wrote < 0 && errno == EINTR) continue;
-    if (wrote <= 0) return false;
-    bytes += wrote;
-    size -= static_cast<std::size_t>(wrote);
-  }
-  return true;
-}
-
-}  // namespace
-
 // The trace's name may be anywhere: a link there is left alone.
 TraceFile::TraceFile(const std::filesystem::path& path)
     : file_(path, Links::refuse, onsignal, this) {}

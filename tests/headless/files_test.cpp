@@ -248,3 +248,39 @@ TEST(MakeDirectory, CreatesParentsAndAcceptsAnExistingOne) {
 }
 
 }  // namespace
+
+// A process that is not root writes the same files, under new names and over old ones, and
+// leaves nothing beside them (where the kernel lets only a privileged process link a
+// nameless file by its descriptor, it goes through /proc).
+TEST(WriteFiles, AnUnprivilegedProcessWritesTheSameFiles) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to become another user";
+  TempDir dir;
+  ASSERT_EQ(chmod(dir.path().c_str(), 0777), 0);
+  std::ofstream(dir / "kept.png") << "an earlier version";
+  ASSERT_EQ(chmod((dir / "kept.png").c_str(), 0666), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(10);
+    const std::uint8_t pixels[] = {3, 12};
+    int faults = 0;
+    for (const char* name : {"new.png", "kept.png"}) {
+      try {
+        headless::writepng(dir / name, 2, 1, pixels);
+      } catch (const headless::WriteError&) {
+        faults |= name[0] == 'n' ? 1 : 2;
+      }
+    }
+    _exit(faults);
+  }
+  int status = -1;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(testsupport::filenames(dir.path()), (std::vector<std::string>{"kept.png", "new.png"}));
+  for (const char* name : {"new.png", "kept.png"}) {
+    SCOPED_TRACE(name);
+    auto png = readpng(dir / name);
+    ASSERT_EQ(png.error, "");
+    EXPECT_EQ(png.pixels, (std::vector<std::uint8_t>{3, 12}));
+  }
+}
