@@ -92,22 +92,22 @@ std::vector<Reading> read_temporary(std::string_view name) {
 }
 
 // The directory a file goes into.
-std::filesystem::path directoryof(const std::filesystem::path& path) {
+std::filesystem::path directory_of(const std::filesystem::path& path) {
   return path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
 }
 
 // Whether files are made anonymous: until the file system or the process shows that they
 // cannot be (or cannot be linked).
-std::atomic<bool> anonymousfiles{true};
+std::atomic<bool> anonymous_files{true};
 
 // Links the anonymous file at `descriptor` under `name`, replacing nothing: 0, or the
 // error. By its descriptor where the process may (CAP_DAC_READ_SEARCH), else through /proc.
-int linkanonymous(int descriptor, const char* name) {
-  static std::atomic<bool> bydescriptor{true};
-  if (bydescriptor.load(std::memory_order_relaxed)) {
+int link_anonymous(int descriptor, const char* name) {
+  static std::atomic<bool> by_descriptor{true};
+  if (by_descriptor.load(std::memory_order_relaxed)) {
     if (linkat(descriptor, "", AT_FDCWD, name, AT_EMPTY_PATH) == 0) return 0;
     if (errno != ENOENT && errno != EPERM) return errno;
-    bydescriptor = false;
+    by_descriptor = false;
   }
   char proc[40];
   std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", descriptor);
@@ -134,7 +134,7 @@ bool inuse(int directory, const char* name) {
 
 }  // namespace
 
-bool writeall(int descriptor, const char* bytes, std::size_t size) {
+bool write_all(int descriptor, const char* bytes, std::size_t size) {
   while (size > 0) {
     const ssize_t wrote = write(descriptor, bytes, size);
     if (wrote < 0 && errno == EINTR) continue;
@@ -200,20 +200,20 @@ NewFile::NewFile(std::filesystem::path path, Links links, SignalWork onsignal, v
   if (std::string refusal = inplace(path_, links); !refusal.empty()) {
     throw write_failure(path_, refusal);
   }
-  if (onsignal == nullptr && anonymousfiles.load(std::memory_order_relaxed)) {
+  if (onsignal == nullptr && anonymous_files.load(std::memory_order_relaxed)) {
     // Read too, should its bytes have to be copied to a named file after all.
-    descriptor_ = open(directoryof(path_).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+    descriptor_ = open(directory_of(path_).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
     if (descriptor_ >= 0) {
       anonymous_ = true;
       return;
     }
     // No such files here (or no directory: the temporary file says why).
-    if (errno == EOPNOTSUPP || errno == EISDIR) anonymousfiles = false;
+    if (errno == EOPNOTSUPP || errno == EISDIR) anonymous_files = false;
   }
-  opentemporary(onsignal, context);
+  open_temporary(onsignal, context);
 }
 
-void NewFile::opentemporary(SignalWork onsignal, void* context) {
+void NewFile::open_temporary(SignalWork onsignal, void* context) {
   if (onsignal == nullptr) {
     onsignal = remove_on_signal;
     context = this;
@@ -288,7 +288,7 @@ bool NewFile::close() {
 
 void NewFile::place() {
   if (anonymous_) {
-    placeanonymous();
+    place_anonymous();
     return;
   }
   // Held off throughout, so that a signal finds the file either open or gone.
@@ -305,11 +305,11 @@ void NewFile::place() {
   enlisted_.reset();
 }
 
-void NewFile::placeanonymous() {
+void NewFile::place_anonymous() {
   // Held off throughout, so that a signal finds the file nameless or in place: the
   // temporary name it passes through when it replaces another is never left behind.
   SignalsHeld held;
-  const int linked = linkanonymous(descriptor_, path_.c_str());
+  const int linked = link_anonymous(descriptor_, path_.c_str());
   if (linked == 0) {
     // Nothing stood at the name, so nothing is lost when a late failure takes it away.
     errno = 0;
@@ -325,7 +325,7 @@ void NewFile::placeanonymous() {
       close();
       throw write_failure(path_, linked);
     }
-    nameanonymous();
+    name_anonymous();
     place();
     return;
   }
@@ -333,7 +333,7 @@ void NewFile::placeanonymous() {
   // constructor saw): the file is linked under a temporary name and renamed onto it.
   for (int attempt = 0;; ++attempt) {
     temporary_ = temporary_name(path_, attempt);
-    const int error = linkanonymous(descriptor_, temporary_.c_str());
+    const int error = link_anonymous(descriptor_, temporary_.c_str());
     if (error == 0) break;
     if (error != EEXIST || attempt >= 100) {
       temporary_.clear();
@@ -349,15 +349,15 @@ void NewFile::placeanonymous() {
   }
 }
 
-void NewFile::nameanonymous() {
+void NewFile::name_anonymous() {
   // Linking anonymous files does not work in this process (no /proc, no privilege): this
   // one's bytes go to a temporary file, and later files are made so from the start.
-  anonymousfiles = false;
+  anonymous_files = false;
   const int anonymous = descriptor_;
   descriptor_ = -1;
   anonymous_ = false;
   try {
-    opentemporary(nullptr, nullptr);
+    open_temporary(nullptr, nullptr);
   } catch (...) {
     ::close(anonymous);
     throw;
@@ -367,7 +367,7 @@ void NewFile::nameanonymous() {
   for (;;) {
     const ssize_t got = pread(anonymous, buffer.data(), buffer.size(), offset);
     if (got == 0) break;
-    if (got < 0 || !writeall(descriptor_, buffer.data(), static_cast<std::size_t>(got))) {
+    if (got < 0 || !write_all(descriptor_, buffer.data(), static_cast<std::size_t>(got))) {
       const int error = got < 0 ? errno : errno != 0 ? errno : EIO;
       ::close(anonymous);
       throw write_failure(path_, error);
@@ -386,7 +386,7 @@ void fill(NewFile& file, const std::function<bool(std::FILE*)>& write) {
 void fill(NewFile& file, std::string_view bytes) {
   // Straight to the descriptor: a stream would only add calls.
   errno = 0;
-  if (!writeall(file.descriptor(), bytes.data(), bytes.size())) {
+  if (!write_all(file.descriptor(), bytes.data(), bytes.size())) {
     throw write_failure(file.path(), errno);
   }
 }

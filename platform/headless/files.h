@@ -71,9 +71,9 @@ class NewFile {
  private:
   bool close();  // false when the data could not be written
   void letgo();  // gives up the lock
-  void opentemporary(SignalWork onsignal, void* context);
-  void placeanonymous();
-  void nameanonymous();  // where it cannot be linked: its bytes copied to a temporary file
+  void open_temporary(SignalWork onsignal, void* context);
+  void place_anonymous();
+  void name_anonymous();  // where it cannot be linked: its bytes copied to a temporary file
 
   std::filesystem::path path_;
   std::string temporary_;
@@ -88,7 +88,7 @@ class NewFile {
 
 // write(2) until all the bytes are out, through interruptions and short writes; false
 // (errno set) when they cannot be. Safe in a signal handler too.
-bool writeall(int descriptor, const char* bytes, std::size_t size);
+bool write_all(int descriptor, const char* bytes, std::size_t size);
 
 // Fills the file with what `write` puts into its stream; `write` returns false when it could
 // not write everything. Throws WriteError.

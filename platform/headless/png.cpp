@@ -117,8 +117,8 @@ const std::vector<std::uint8_t>& encode(int width, int height, const std::uint8_
   const std::size_t start = out.size();
   bigendian(out, 0);
   out.insert(out.end(), {'I', 'D', 'A', 'T'});
-  work.deflater.zlibstream(work.lines.data(), work.lines.size(),
-                           work.lines.size() / static_cast<std::size_t>(height), out);
+  work.deflater.zlib_stream(work.lines.data(), work.lines.size(),
+                            work.lines.size() / static_cast<std::size_t>(height), out);
   const auto length = static_cast<std::uint32_t>(out.size() - start - 8);
   for (int i = 0; i < 4; ++i)
     out[start + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(length >> (24 - 8 * i));

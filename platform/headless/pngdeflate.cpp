@@ -14,23 +14,23 @@ namespace {
 constexpr std::size_t window = 32768;  // how far back a match may reach
 constexpr std::size_t longest = 258;   // the longest match
 constexpr std::size_t shortest = 3;    // the shortest
-constexpr int endofblock = 256;
-constexpr int litlensymbols = 286, distancesymbols = 30, lengthsymbols = 19;
-constexpr int codelimit = 15, lengthcodelimit = 7;  // the longest Huffman codes allowed
+constexpr int end_of_block = 256;
+constexpr int litlen_symbols = 286, distance_symbols = 30, length_symbols = 19;
+constexpr int codelimit = 15, length_code_limit = 7;  // the longest Huffman codes allowed
 
 // The length codes 257-285: the shortest length of each and its count of extra bits.
-constexpr std::array<std::uint16_t, 29> lengthbase = {3,  4,  5,  6,   7,   8,   9,   10,  11, 13,
-                                                      15, 17, 19, 23,  27,  31,  35,  43,  51, 59,
-                                                      67, 83, 99, 115, 131, 163, 195, 227, 258};
-constexpr std::array<std::uint8_t, 29> lengthextra = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
-                                                      2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+constexpr std::array<std::uint16_t, 29> length_base = {3,  4,  5,  6,   7,   8,   9,   10,  11, 13,
+                                                       15, 17, 19, 23,  27,  31,  35,  43,  51, 59,
+                                                       67, 83, 99, 115, 131, 163, 195, 227, 258};
+constexpr std::array<std::uint8_t, 29> length_extra = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                                       2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
 
 // For each match length, the index of its code among the length codes.
-constexpr std::array<std::uint8_t, longest + 1> lengthindex = [] {
+constexpr std::array<std::uint8_t, longest + 1> length_index = [] {
   std::array<std::uint8_t, longest + 1> table{};
   for (std::size_t length = shortest; length <= longest; ++length) {
     std::size_t code = 0;
-    while (code + 1 < lengthbase.size() && lengthbase[code + 1] <= length) ++code;
+    while (code + 1 < length_base.size() && length_base[code + 1] <= length) ++code;
     table[length] = static_cast<std::uint8_t>(code);
   }
   return table;
@@ -43,7 +43,7 @@ struct DistanceCode {
   std::uint32_t base;
 };
 
-DistanceCode distancecode(std::uint32_t distance) {
+DistanceCode distance_code(std::uint32_t distance) {
   if (distance <= 4) return {static_cast<int>(distance - 1), 0, distance};
   const std::uint32_t less = distance - 1;
   const int top = 31 - __builtin_clz(less);
@@ -158,7 +158,7 @@ class Matcher {
   static constexpr std::size_t good = 16, nice = 64;
   // A match shorter than this is taken only if the next place has none longer.
   static constexpr std::size_t lazy = 16;
-  static constexpr std::size_t shortmatch = 16;
+  static constexpr std::size_t short_match = 16;
 
  private:
   // Whether a match from `place` can be longer than `length`: its byte just past that length
@@ -176,8 +176,8 @@ class Matcher {
 };
 
 struct Counts {
-  std::array<std::uint32_t, litlensymbols> litlen{};
-  std::array<std::uint32_t, distancesymbols> distance{};
+  std::array<std::uint32_t, litlen_symbols> litlen{};
+  std::array<std::uint32_t, distance_symbols> distance{};
 };
 
 // Matching with one step of look-ahead for short matches; the symbols are counted as they
@@ -208,11 +208,11 @@ std::size_t matches(const std::uint8_t* data, std::size_t size, Matcher& matcher
       }
       entered = at + 2;  // at + 1 was entered as it was looked at
     }
-    if (here.length <= Matcher::shortmatch) matcher.within(entered, at + here.length);
+    if (here.length <= Matcher::short_match) matcher.within(entered, at + here.length);
     symbols[count++] = Symbol::pack(here.length, here.distance);
-    ++counts.litlen[257 + lengthindex[here.length]];
+    ++counts.litlen[257 + length_index[here.length]];
     ++counts.distance[static_cast<std::size_t>(
-        distancecode(static_cast<std::uint32_t>(here.distance)).code)];
+        distance_code(static_cast<std::uint32_t>(here.distance)).code)];
     at += here.length;
     if (at < size) here = matcher.at(at);
   }
@@ -225,8 +225,8 @@ std::size_t matches(const std::uint8_t* data, std::size_t size, Matcher& matcher
 // until they fit (each move keeps the code complete). Symbols never used get no code; at
 // least two get one, as every decoder expects.
 template <std::size_t N>
-void codelengths(const std::array<std::uint32_t, N>& counts, int limit,
-                 std::array<std::uint8_t, N>& lengths) {
+void code_lengths(const std::array<std::uint32_t, N>& counts, int limit,
+                  std::array<std::uint8_t, N>& lengths) {
   struct Leaf {
     std::uint32_t count;
     int symbol;
@@ -300,7 +300,7 @@ struct Code {
   std::array<std::uint16_t, N> codes;
 
   Code(const std::array<std::uint32_t, N>& counts, int limit) {
-    codelengths(counts, limit, lengths);
+    code_lengths(counts, limit, lengths);
     std::array<std::uint16_t, codelimit + 2> count{}, next{};
     for (const std::uint8_t l : lengths) ++count[l];
     count[0] = 0;
@@ -389,47 +389,47 @@ std::size_t runsof(const std::array<std::uint8_t, N>& lengths, std::size_t size,
 
 // The most bytes one symbol can take: a 15-bit length code with 5 extra bits and a 15-bit
 // distance code with 13.
-constexpr std::size_t symbolbytes = (15 + 5 + 15 + 13 + 7) / 8;
+constexpr std::size_t symbol_bytes = (15 + 5 + 15 + 13 + 7) / 8;
 // The block's header and its code tables at most: 17 bits, 19 lengths of 3 bits, and 316
 // code lengths of up to 7 bits with 7 extra bits each.
-constexpr std::size_t headerbytes = (17 + 19 * 3 + 316 * 14) / 8 + 1;
+constexpr std::size_t header_bytes = (17 + 19 * 3 + 316 * 14) / 8 + 1;
 
-std::uint8_t* writeblock(std::uint8_t* bytes, const std::uint32_t* symbols, std::size_t count,
-                         Counts& counts) {
+std::uint8_t* write_block(std::uint8_t* bytes, const std::uint32_t* symbols, std::size_t count,
+                          Counts& counts) {
   BitWriter out(bytes);
-  counts.litlen[endofblock] = 1;
-  const Code<litlensymbols> litlen(counts.litlen, codelimit);
-  const Code<distancesymbols> distances(counts.distance, codelimit);
+  counts.litlen[end_of_block] = 1;
+  const Code<litlen_symbols> litlen(counts.litlen, codelimit);
+  const Code<distance_symbols> distances(counts.distance, codelimit);
 
   // Both tables' lengths, trailing unused ones left out, sent as one run-length sequence.
-  std::size_t hlit = litlensymbols, hdist = distancesymbols;
+  std::size_t hlit = litlen_symbols, hdist = distance_symbols;
   while (hlit > 257 && litlen.lengths[hlit - 1] == 0) --hlit;
   while (hdist > 1 && distances.lengths[hdist - 1] == 0) --hdist;
-  constexpr std::size_t both = litlensymbols + distancesymbols;
+  constexpr std::size_t both = litlen_symbols + distance_symbols;
   std::array<std::uint8_t, both> all{};
   std::copy_n(litlen.lengths.begin(), hlit, all.begin());
   std::copy_n(distances.lengths.begin(), hdist, all.begin() + static_cast<std::ptrdiff_t>(hlit));
   std::array<LengthSymbol, both> runs;
   const std::size_t runcount = runsof(all, hlit + hdist, runs);
-  std::array<std::uint32_t, lengthsymbols> lengthcounts{};
-  for (std::size_t i = 0; i < runcount; ++i) ++lengthcounts[runs[i].symbol];
-  const Code<lengthsymbols> lengthcode(lengthcounts, lengthcodelimit);
-  constexpr std::array<std::uint8_t, lengthsymbols> order = {16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
-                                                             11, 4,  12, 3, 13, 2, 14, 1, 15};
-  std::size_t hclen = lengthsymbols;
-  while (hclen > 4 && lengthcode.lengths[order[hclen - 1]] == 0) --hclen;
+  std::array<std::uint32_t, length_symbols> length_counts{};
+  for (std::size_t i = 0; i < runcount; ++i) ++length_counts[runs[i].symbol];
+  const Code<length_symbols> length_code(length_counts, length_code_limit);
+  constexpr std::array<std::uint8_t, length_symbols> order = {16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
+                                                              11, 4,  12, 3, 13, 2, 14, 1, 15};
+  std::size_t hclen = length_symbols;
+  while (hclen > 4 && length_code.lengths[order[hclen - 1]] == 0) --hclen;
 
   out.put(1, 1);  // the last block
   out.put(2, 2);  // with codes of its own
   out.put(hlit - 257, 5);
   out.put(hdist - 1, 5);
   out.put(hclen - 4, 4);
-  for (std::size_t i = 0; i < hclen; ++i) out.put(lengthcode.lengths[order[i]], 3);
-  constexpr std::array<int, lengthsymbols> runextra = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                                       0, 0, 0, 0, 0, 0, 2, 3, 7};
+  for (std::size_t i = 0; i < hclen; ++i) out.put(length_code.lengths[order[i]], 3);
+  constexpr std::array<int, length_symbols> runextra = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                                        0, 0, 0, 0, 0, 0, 2, 3, 7};
   for (std::size_t i = 0; i < runcount; ++i) {
     const std::uint8_t s = runs[i].symbol;
-    out.put(lengthcode.codes[s], lengthcode.lengths[s]);
+    out.put(length_code.codes[s], length_code.lengths[s]);
     if (runextra[s] > 0) out.put(runs[i].extra, runextra[s]);
   }
 
@@ -440,18 +440,18 @@ std::uint8_t* writeblock(std::uint8_t* bytes, const std::uint32_t* symbols, std:
       out.put(litlen.codes[s.value], litlen.lengths[s.value]);
       continue;
     }
-    const std::uint8_t index = lengthindex[s.value];
+    const std::uint8_t index = length_index[s.value];
     const std::size_t l = 257u + index;
-    out.put(litlen.codes[l] | static_cast<std::uint64_t>(s.value - lengthbase[index])
+    out.put(litlen.codes[l] | static_cast<std::uint64_t>(s.value - length_base[index])
                                   << litlen.lengths[l],
-            litlen.lengths[l] + lengthextra[index]);
-    const DistanceCode d = distancecode(s.distance);
+            litlen.lengths[l] + length_extra[index]);
+    const DistanceCode d = distance_code(s.distance);
     const auto c = static_cast<std::size_t>(d.code);
     out.put(distances.codes[c] | static_cast<std::uint64_t>(s.distance - d.base)
                                      << distances.lengths[c],
             distances.lengths[c] + d.extra);
   }
-  out.put(litlen.codes[endofblock], litlen.lengths[endofblock]);
+  out.put(litlen.codes[end_of_block], litlen.lengths[end_of_block]);
   return out.finish();
 }
 
@@ -469,7 +469,7 @@ std::uint32_t adler32(const std::uint8_t* data, std::size_t size) {
   // (pmaddwd); each piece also adds 16 times the sum of the pieces before it.
   const __m128i zero = _mm_setzero_si128();
   const __m128i firsthalf = _mm_setr_epi16(16, 15, 14, 13, 12, 11, 10, 9);
-  const __m128i secondhalf = _mm_setr_epi16(8, 7, 6, 5, 4, 3, 2, 1);
+  const __m128i second_half = _mm_setr_epi16(8, 7, 6, 5, 4, 3, 2, 1);
   while (size >= 16) {
     const std::size_t n = std::min(size, block) / 16 * 16;
     __m128i sums = zero, before = zero, weighted = zero;
@@ -478,7 +478,7 @@ std::uint32_t adler32(const std::uint8_t* data, std::size_t size) {
       before = _mm_add_epi32(before, sums);
       sums = _mm_add_epi32(sums, _mm_sad_epu8(v, zero));
       weighted = _mm_add_epi32(weighted, _mm_madd_epi16(_mm_unpacklo_epi8(v, zero), firsthalf));
-      weighted = _mm_add_epi32(weighted, _mm_madd_epi16(_mm_unpackhi_epi8(v, zero), secondhalf));
+      weighted = _mm_add_epi32(weighted, _mm_madd_epi16(_mm_unpackhi_epi8(v, zero), second_half));
     }
     alignas(16) std::uint32_t s[4], p[4], w[4];
     _mm_store_si128(reinterpret_cast<__m128i*>(s), sums);
@@ -507,8 +507,8 @@ std::uint32_t adler32(const std::uint8_t* data, std::size_t size) {
   return b << 16 | a;
 }
 
-void Deflater::zlibstream(const std::uint8_t* data, std::size_t size, std::size_t row,
-                          std::vector<std::uint8_t>& out) {
+void Deflater::zlib_stream(const std::uint8_t* data, std::size_t size, std::size_t row,
+                           std::vector<std::uint8_t>& out) {
   head_.assign(std::size_t{1} << hashbits, 0);
   chain_.resize(window);  // read only where written
   if (symbols_.size() < size + 1) symbols_.resize(size + 1);
@@ -518,18 +518,18 @@ void Deflater::zlibstream(const std::uint8_t* data, std::size_t size, std::size_
   const std::size_t count = matches(data, size, matcher, symbols, counts);
 
   const std::size_t start = out.size();
-  out.resize(start + 2 + headerbytes + count * symbolbytes + 8 + 4);
+  out.resize(start + 2 + header_bytes + count * symbol_bytes + 8 + 4);
   out[start] = 0x78;      // deflate with a 32 kB window
   out[start + 1] = 0x01;  // no dictionary; the check bits of the header
-  std::uint8_t* end = writeblock(out.data() + start + 2, symbols, count, counts);
+  std::uint8_t* end = write_block(out.data() + start + 2, symbols, count, counts);
   const std::uint32_t check = adler32(data, size);
   for (int shift = 24; shift >= 0; shift -= 8) *end++ = static_cast<std::uint8_t>(check >> shift);
   out.resize(static_cast<std::size_t>(end - out.data()));
 }
 
-std::vector<std::uint8_t> zlibstream(const std::uint8_t* data, std::size_t size, std::size_t row) {
+std::vector<std::uint8_t> zlib_stream(const std::uint8_t* data, std::size_t size, std::size_t row) {
   std::vector<std::uint8_t> out;
-  Deflater().zlibstream(data, size, row, out);
+  Deflater().zlib_stream(data, size, row, out);
   return out;
 }
 

@@ -17,15 +17,15 @@ class Deflater {
  public:
   // Appends to `out` a zlib stream (RFC 1950 around RFC 1951) that inflates to the `size`
   // bytes at `data`, which are PNG scanlines of `row` bytes each, filter byte included.
-  void zlibstream(const std::uint8_t* data, std::size_t size, std::size_t row,
-                  std::vector<std::uint8_t>& out);
+  void zlib_stream(const std::uint8_t* data, std::size_t size, std::size_t row,
+                   std::vector<std::uint8_t>& out);
 
  private:
   std::vector<std::uint32_t> head_, chain_, symbols_;
 };
 
 // The same, once.
-std::vector<std::uint8_t> zlibstream(const std::uint8_t* data, std::size_t size, std::size_t row);
+std::vector<std::uint8_t> zlib_stream(const std::uint8_t* data, std::size_t size, std::size_t row);
 
 // The Adler-32 checksum that ends a zlib stream.
 std::uint32_t adler32(const std::uint8_t* data, std::size_t size);

@@ -16,7 +16,7 @@ bool TraceFile::writeout(const char* bytes, std::size_t size, const char* end) {
   writing_ = true;
   errno = 0;
   const std::size_t endsize = std::strlen(end);
-  if (writeall(file_.descriptor(), bytes, size) && writeall(file_.descriptor(), end, endsize)) {
+  if (write_all(file_.descriptor(), bytes, size) && write_all(file_.descriptor(), end, endsize)) {
     written_ += static_cast<long long>(size + endsize);
     writing_ = false;
     return true;
@@ -66,7 +66,7 @@ void TraceFile::onsignal(void* context) {
   // a line is cut off, so that the file ends with a whole line.
   long long whole = trace->written_;
   const std::size_t used = trace->used_;
-  if (!trace->writing_ && used > 0 && writeall(descriptor, trace->buffer_.data(), used)) {
+  if (!trace->writing_ && used > 0 && write_all(descriptor, trace->buffer_.data(), used)) {
     whole += static_cast<long long>(used);
   }
   if (ftruncate(descriptor, static_cast<off_t>(whole)) != 0 ||

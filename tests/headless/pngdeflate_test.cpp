@@ -86,7 +86,7 @@ TEST(PngDeflate, EveryStreamInflatesToItsInput) {
   for (const Input& input : inputs()) {
     SCOPED_TRACE(input.name);
     const std::vector<std::uint8_t> stream =
-        headless::zlibstream(input.bytes.data(), input.bytes.size(), input.row);
+        headless::zlib_stream(input.bytes.data(), input.bytes.size(), input.row);
     EXPECT_EQ(inflated(stream, input.bytes.size()), input.bytes);
   }
 }
@@ -141,7 +141,7 @@ TEST(PngDeflate, ReplaysScreensStayWithinATenthOfZlibsLevel6) {
               Z_OK);
     const std::size_t row =
         lines.size() / (shot.graphics ? vga::screenheight : vga::textpixelheight);
-    const std::vector<std::uint8_t> ours = headless::zlibstream(lines.data(), lines.size(), row);
+    const std::vector<std::uint8_t> ours = headless::zlib_stream(lines.data(), lines.size(), row);
     EXPECT_EQ(inflated(ours, lines.size()), lines);
     EXPECT_LE(ours.size() * 10, theirs * 11) << ours.size() << " bytes against zlib's " << theirs;
   }
