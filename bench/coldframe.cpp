@@ -14,6 +14,11 @@
 //                     memory (which also empties the data TLB)
 //   evict-tlb         no sleep: one byte read in each of 8192 pages at a page's stride, so
 //                     the TLB loses the frame's pages while nearly all its data stays cached
+//   sleep-1ms         a 1 ms sleep, and a 10 ms one: whether the cost grows with the length
+//   sleep-10ms        of the wait (other work filling the caches) or comes with any wait
+//                     (the way into the kernel and out again, the switch to another task)
+//   sleep-pinned      the 100 ms sleep with our thread held to the processor it ran on, so
+//                     that it cannot wake on another one with other caches
 //   sleep-shared      the sleep while a thread of ours spins on the same processor, so the
 //                     processor never idles though our thread leaves it
 //   flush-data        no sleep: the frame's data (screen, snapshots, the raster's record)
@@ -154,12 +159,23 @@ void flushcode() {
   flush(&__executable_start, static_cast<std::size_t>(&etext - &__executable_start));
 }
 
-void sleepshared() {
+// Runs `wait` with the thread held to the processor it is on, then lets it go again.
+template <void (*wait)()>
+void pinned() {
   cpu_set_t one, before;
   CPU_ZERO(&one);
   CPU_SET(sched_getcpu(), &one);
   pthread_getaffinity_np(pthread_self(), sizeof before, &before);
   pthread_setaffinity_np(pthread_self(), sizeof one, &one);
+  wait();
+  pthread_setaffinity_np(pthread_self(), sizeof before, &before);
+}
+
+// The sleep while a thread of ours spins on the processor ours is held to (see pinned).
+void sleepshared() {
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(sched_getcpu(), &one);
   std::atomic<bool> stop{false};
   std::thread other([&] {
     pthread_setaffinity_np(pthread_self(), sizeof one, &one);
@@ -169,7 +185,6 @@ void sleepshared() {
   sleeping();
   stop = true;
   other.join();
-  pthread_setaffinity_np(pthread_self(), sizeof before, &before);
 }
 
 struct Condition {
@@ -296,7 +311,10 @@ void experiment(int trials, unsigned seed) {
        {}},
       {"evict-data", evictdata, {}},
       {"evict-tlb", evicttlb, {}},
-      {"sleep-shared", sleepshared, {}},
+      {"sleep-1ms", [] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }, {}},
+      {"sleep-10ms", [] { std::this_thread::sleep_for(std::chrono::milliseconds(10)); }, {}},
+      {"sleep-pinned", pinned<sleeping>, {}},
+      {"sleep-shared", pinned<sleepshared>, {}},
       {"flush-data", flushdata, {}},
       {"flush-code", flushcode, {}},
       {"flush-both",

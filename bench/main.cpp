@@ -64,6 +64,9 @@ int main(int argc, char** argv) {
   printratio("frame/screen-memset", frame, medians.seconds("anchor/screen-memset"));
   printratio("frame/minimal-writes", frame, medians.seconds("anchor/minimal-writes"));
   printratio("frame-after-idle/frame", medians.seconds("frame/step1/thick/after-idle"), frame);
+  printratio("screen-memset-after-idle/screen-memset",
+             medians.seconds("anchor/screen-memset/after-idle"),
+             medians.seconds("anchor/screen-memset"));
   bench::printpngratios(medians);
   return 0;
 }

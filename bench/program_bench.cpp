@@ -3,6 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <thread>
 
 #include "draw/drawoverlays.h"
@@ -56,6 +59,25 @@ void BM_FrameStep1ThickAfterIdle(benchmark::State& state) {
   }
 }
 
+// What the frame after a wait cannot beat: the program's own screen (the memory that
+// frame writes first, in the same huge page) written once with memset after the same sleep.
+// Against the warm memset it says what the wait alone costs the writing of a screen.
+void BM_ScreenMemsetAfterIdle(benchmark::State& state) {
+  using clock = std::chrono::steady_clock;
+  frame(1);
+  std::uint8_t* const pixels = pc::current().screen.pixels.data();
+  const std::size_t bytes = pc::current().screen.pixels.size();
+  unsigned char colour = 0;
+  for (auto _ : state) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(idlemillis));
+    const clock::time_point start = clock::now();
+    std::memset(pixels, ++colour & 15, bytes);
+    touchscreen();
+    state.SetIterationTime(std::chrono::duration<double>(clock::now() - start).count());
+  }
+  frame(1);  // the program's picture back for whatever runs next
+}
+
 // The first frame after entering graphics: the grid in the 1-pixel lines that entering
 // graphics sets, which is all setting the style back changes.
 void BM_FrameStep1ThinFirst(benchmark::State& state) {
@@ -84,6 +106,11 @@ void BM_Move(benchmark::State& state) {
 BENCHMARK(BM_FrameStep1Thick)->Name("frame/step1/thick")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameStep1ThickAfterIdle)
     ->Name("frame/step1/thick/after-idle")
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScreenMemsetAfterIdle)
+    ->Name("anchor/screen-memset/after-idle")
     ->UseManualTime()
     ->Iterations(10)
     ->Unit(benchmark::kMicrosecond);
