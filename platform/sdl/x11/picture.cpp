@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstring>
 #include <vector>
 #endif
 
@@ -27,6 +28,17 @@ namespace sdl::x11 {
 namespace {
 
 constexpr int largest_scale = 12;  // the largest window (8192 pixels) over 640
+
+// At scale 2, changes up to this many pixels of the picture (a quarter of it) are scaled by
+// the program and copied by the server; larger ones, and changes at other scales, go
+// unscaled and the server scales them. Measured from outside, a legend box's move came on
+// the screen sooner that way at scale 2 and later at scale 3, where the program's writing
+// of nine pixels for each costs more than the server's scaling saves.
+constexpr int scaled_by_program_at = 2;
+constexpr int scaled_by_program_up_to = 640 * 480 / 4;
+
+// The scaled image is kept only while it is no larger than this (scale 2's is 4.9 MB).
+constexpr std::int64_t scaled_bytes_at_most = std::int64_t{32} << 20;
 
 // A trap for the one request whose failure is expected where the server is remote: its
 // shared memory cannot be attached.
@@ -56,6 +68,88 @@ struct ServerPicture::Server {
   bool shared = false;  // the pixmap is the shared image itself: nothing is put into it
   ::Picture source = 0, target = 0;  // the pixmap's picture (scaled from) and the window's
   GC gc = nullptr;
+  Visual* visual = nullptr;
+  int depth = 0;
+  // The picture already scaled, in shared memory too, put straight into the window: for
+  // small changes the server's plain copy costs far less than its scaling through a
+  // transform, pixel by pixel.
+  XShmSegmentInfo scaled_segment{};
+  XImage* scaled = nullptr;
+  bool scaled_refused = false;  // the server would not share it: not asked again
+
+  // An image of `width` x `height` in memory shared with the server, or null where the
+  // server cannot share it (a remote one) or its pixels are not 32-bit words in this
+  // machine's byte order, which the scaler writes.
+  XImage* attach(int width, int height, XShmSegmentInfo& shared) {
+    XImage* made =
+        XShmCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, nullptr, &shared,
+                        static_cast<unsigned>(width), static_cast<unsigned>(height));
+    if (made == nullptr) return nullptr;
+    if (made->bits_per_pixel != 32 ||
+        made->byte_order != (std::endian::native == std::endian::little ? LSBFirst : MSBFirst)) {
+      XDestroyImage(made);
+      return nullptr;
+    }
+    const int id =
+        shmget(IPC_PRIVATE, static_cast<std::size_t>(made->bytes_per_line) * made->height,
+               IPC_CREAT | 0600);
+    if (id < 0) {
+      XDestroyImage(made);
+      return nullptr;
+    }
+    void* memory = shmat(id, nullptr, 0);
+    shmctl(id, IPC_RMID, nullptr);  // gone once both sides have let go of it
+    if (memory == reinterpret_cast<void*>(-1)) {
+      XDestroyImage(made);
+      return nullptr;
+    }
+    XShmSegmentInfo segment{};
+    segment.shmid = id;
+    segment.shmaddr = static_cast<char*>(memory);
+    segment.readOnly = False;  // a shared pixmap must be writable by the server
+    XSync(display, False);
+    attach_failed = false;
+    XErrorHandler previous = XSetErrorHandler(on_attach_error);
+    XShmAttach(display, &segment);
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    if (attach_failed) {
+      shmdt(memory);
+      XDestroyImage(made);
+      return nullptr;
+    }
+    shared = segment;
+    made->data = segment.shmaddr;
+    return made;
+  }
+
+  // Whether the scaled image is there at `width` x `height`, made now if need be; false
+  // where it would be too large to keep beside the window or cannot be shared.
+  bool scaled_for(int width, int height) {
+    if (scaled != nullptr && scaled->width == width && scaled->height == height) return true;
+    detach(display, scaled_segment, scaled);
+    if (std::int64_t{width} * height * 4 > scaled_bytes_at_most || scaled_refused) return false;
+    scaled = attach(width, height, scaled_segment);
+    scaled_refused = scaled == nullptr;
+    // Every page touched now, at a whole frame, rather than faulted in by the first key.
+    if (scaled)
+      std::memset(scaled->data, 0, static_cast<std::size_t>(scaled->bytes_per_line) * height);
+    return scaled != nullptr;
+  }
+
+  static void detach(Display* display, XShmSegmentInfo& shared, XImage*& image) {
+    if (shared.shmaddr != nullptr) {
+      XShmDetach(display, &shared);
+      XSync(display, False);
+      shmdt(shared.shmaddr);
+      shared = {};
+    }
+    if (image) {
+      image->data = nullptr;
+      XDestroyImage(image);
+      image = nullptr;
+    }
+  }
 
   ~Server() {
     if (display == nullptr) return;
@@ -63,15 +157,8 @@ struct ServerPicture::Server {
     if (source) XRenderFreePicture(display, source);
     if (pixmap) XFreePixmap(display, pixmap);
     if (gc) XFreeGC(display, gc);
-    if (segment.shmaddr != nullptr) {
-      XShmDetach(display, &segment);
-      XSync(display, False);
-      shmdt(segment.shmaddr);
-    }
-    if (image) {
-      image->data = nullptr;
-      XDestroyImage(image);
-    }
+    detach(display, scaled_segment, scaled);
+    detach(display, segment, image);
   }
 };
 
@@ -96,41 +183,12 @@ std::unique_ptr<ServerPicture> ServerPicture::open(SDL_Window* window) {
   if (format == nullptr || (visual->c_class != TrueColor && visual->c_class != DirectColor))
     return nullptr;
 
-  XImage* image = XShmCreateImage(display, visual, attributes.depth, ZPixmap, nullptr, &s->segment,
-                                  vga::screenwidth, vga::screenheight);
-  if (image == nullptr) return nullptr;
   s->display = display;
   s->window = info.info.x11.window;
-  s->image = image;
-  // The scaler writes whole 32-bit words in this machine's byte order, which a server that
-  // shares its memory shares too.
-  if (image->bits_per_pixel != 32 ||
-      image->byte_order != (std::endian::native == std::endian::little ? LSBFirst : MSBFirst)) {
-    return nullptr;
-  }
-  const int id =
-      shmget(IPC_PRIVATE, static_cast<std::size_t>(image->bytes_per_line) * image->height,
-             IPC_CREAT | 0600);
-  if (id < 0) return nullptr;
-  void* memory = shmat(id, nullptr, 0);
-  shmctl(id, IPC_RMID, nullptr);  // gone once both sides have let go of it
-  if (memory == reinterpret_cast<void*>(-1)) return nullptr;
-  XShmSegmentInfo segment{};
-  segment.shmid = id;
-  segment.shmaddr = static_cast<char*>(memory);
-  segment.readOnly = False;  // a shared pixmap must be writable by the server
-  XSync(display, False);
-  attach_failed = false;
-  XErrorHandler previous = XSetErrorHandler(on_attach_error);
-  XShmAttach(display, &segment);
-  XSync(display, False);
-  XSetErrorHandler(previous);
-  if (attach_failed) {
-    shmdt(memory);
-    return nullptr;
-  }
-  s->segment = segment;
-  image->data = segment.shmaddr;
+  s->visual = visual;
+  s->depth = attributes.depth;
+  s->image = s->attach(vga::screenwidth, vga::screenheight, s->segment);
+  if (s->image == nullptr) return nullptr;
 
   // Where the server can make a pixmap of the shared memory itself, the picture is written
   // straight into the pixmap; elsewhere each changed part is put into a pixmap of its own.
@@ -201,6 +259,8 @@ void ServerPicture::show(const std::uint8_t* picture, int width, int height,
     transform_scale_ = scale;
   }
 
+  // Made at a whole frame (the first, or after a change of size), so that no key waits for it.
+  if (whole_ && scale == scaled_by_program_at) s.scaled_for(place.width, place.height);
   if (whole_) {
     // Black where the picture does not reach: the bands above, below, left and right of it.
     const XRenderColor black{0, 0, 0, 0xFFFF};
@@ -220,10 +280,22 @@ void ServerPicture::show(const std::uint8_t* picture, int width, int height,
   for (const vga::Area& part : parts) {
     const vga::Area cut = interactive::intersect(part, shown);
     if (cut.width == 0 || cut.height == 0) continue;
-    scaler_->draw(picture, width, cut, 1, pixels + cut.y * s.image->bytes_per_line + cut.x * 4,
-                  s.image->bytes_per_line);
     const int x = place.x + cut.x * scale, y = place.y + cut.y * scale;
     const auto w = static_cast<unsigned>(cut.width), h = static_cast<unsigned>(cut.height);
+    if (scale == scaled_by_program_at && cut.width * cut.height <= scaled_by_program_up_to &&
+        s.scaled_for(place.width, place.height)) {
+      XImage& out = *s.scaled;
+      scaler_->draw(picture, width, cut, scale,
+                    reinterpret_cast<unsigned char*>(out.data) +
+                        cut.y * scale * out.bytes_per_line + cut.x * scale * 4,
+                    out.bytes_per_line);
+      XShmPutImage(s.display, s.window, s.gc, &out, cut.x * scale, cut.y * scale, x, y, w * scale,
+                   h * scale, False);
+      sent = true;
+      continue;
+    }
+    scaler_->draw(picture, width, cut, 1, pixels + cut.y * s.image->bytes_per_line + cut.x * 4,
+                  s.image->bytes_per_line);
     if (!s.shared) {
       XShmPutImage(s.display, s.pixmap, s.gc, s.image, cut.x, cut.y, cut.x, cut.y, w, h, False);
     }

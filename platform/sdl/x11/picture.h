@@ -2,7 +2,10 @@
 // the server at its own size; what changed is put there through shared memory (a full
 // frame 1.2 MB, a move a few kilobytes) and composited into the window scaled by XRender's
 // nearest-pixel filter, so the scaled pixels are written once, by the server, and never
-// travel to it. At scale 1 the changed parts go straight into the window.
+// travel to it. At scale 1 the changed parts go straight into the window. At scale 2 a
+// small change (a move) is scaled by the program into a second shared image of the scaled
+// picture and put into the window from there: a plain copy costs the server less than its
+// scaling through a transform.
 #pragma once
 
 #include <SDL_video.h>
