@@ -4,6 +4,8 @@
 
 #include <array>
 
+#include "platform/keys/places.h"
+
 namespace console {
 
 namespace {
@@ -12,11 +14,7 @@ namespace scan = keys::scan;
 using keys::grey;
 using keys::plain;
 using keys::Position;
-
-struct Place {
-  std::uint16_t code;
-  Position key;
-};
+using Place = keys::Place<std::uint16_t>;
 
 // The 104 keys of the US keyboard, then the 102nd key that an ISO keyboard adds beside the
 // left Shift (the key it moves left of Enter is the backslash's code here).
@@ -140,21 +138,8 @@ constexpr std::array<Place, 105> places{{
 // Indexed by key code, up to the last code of the table; a key of no PC keyboard has scan
 // code 0.
 constexpr std::size_t table_size = KEY_COMPOSE + 1;
-constexpr std::array<Position, table_size> bycode = [] {
-  std::array<Position, table_size> table{};
-  for (const Place& place : places) table[place.code] = place.key;
-  return table;
-}();
-
-constexpr bool distinct() {
-  for (std::size_t i = 0; i < places.size(); ++i) {
-    for (std::size_t j = i + 1; j < places.size(); ++j) {
-      if (places[i].code == places[j].code || places[i].key == places[j].key) return false;
-    }
-  }
-  return true;
-}
-static_assert(distinct(), "no key is listed twice");
+constexpr std::array<Position, table_size> bycode = keys::by_code<table_size>(places);
+static_assert(keys::distinct(places), "no key is listed twice");
 
 }  // namespace
 

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "platform/keys/places.h"
+
 namespace sdl {
 
 namespace {
@@ -10,11 +12,7 @@ namespace scan = keys::scan;
 using keys::grey;
 using keys::plain;
 using keys::Position;
-
-struct Place {
-  SDL_Scancode code;
-  Position key;
-};
+using Place = keys::Place<SDL_Scancode>;
 
 // The 104 keys of the US keyboard, then the two that an ISO keyboard adds or moves.
 constexpr std::array<Place, 106> places{{
@@ -140,25 +138,13 @@ constexpr std::array<Place, 106> places{{
 static_assert(places.size() == 104 + 2, "the 104 keys of the US keyboard and the ISO pair");
 
 // Indexed by SDL scancode; a key of no PC keyboard has scan code 0.
-constexpr std::array<Position, SDL_NUM_SCANCODES> by_scancode = [] {
-  std::array<Position, SDL_NUM_SCANCODES> table{};
-  for (const Place& place : places) table[place.code] = place.key;
-  return table;
-}();
+constexpr std::array<Position, SDL_NUM_SCANCODES> by_scancode =
+    keys::by_code<SDL_NUM_SCANCODES>(places);
 
 // Each scancode and each PC key (but the one the ISO keyboard moves) appears once.
-constexpr bool distinct() {
-  for (std::size_t i = 0; i < places.size(); ++i) {
-    for (std::size_t j = i + 1; j < places.size(); ++j) {
-      const Place &a = places[i], &b = places[j];
-      const bool iso = b.code == SDL_SCANCODE_NONUSHASH;
-      if (a.code == b.code) return false;
-      if (!iso && a.key == b.key) return false;
-    }
-  }
-  return true;
-}
-static_assert(distinct(), "no key is listed twice");
+static_assert(
+    keys::distinct(places, [](const Place& place) { return place.code == SDL_SCANCODE_NONUSHASH; }),
+    "no key is listed twice");
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "platform/keys/places.h"
 #include "platform/keys/translate.h"
 #include "platform/text/utf8.h"
 
@@ -13,11 +14,7 @@ namespace scan = keys::scan;
 using keys::grey;
 using keys::plain;
 using keys::Position;
-
-struct Place {
-  std::string_view code;
-  Position key;
-};
+using Place = keys::Place<std::string_view>;
 
 // The 104 keys of the US keyboard, then the ISO keyboard's 102nd key.
 constexpr std::array<Place, 105> places{{
@@ -136,6 +133,7 @@ constexpr std::array<Place, 105> places{{
 
     {"IntlBackslash", plain(scan::iso102)},
 }};
+static_assert(keys::distinct(places), "no key is listed twice");
 
 // The one character a key typed, or 0 for a key name ("Shift", "ArrowUp", "Dead", ...).
 char32_t typedcharacter(std::string_view key) {
