@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/interactive/shown.h"
 #include "platform/vga/screen.h"
 
 namespace console {
@@ -38,19 +39,12 @@ void Painter::copy(const vga::Area& area, unsigned char* pixels, int pitch) cons
 
 bool Painter::paint(const pc::Display& display, std::uint32_t millis, int buffer,
                     unsigned char* pixels, int pitch) {
-  // The text mode sits in the middle of the graphics screen's place, at its scale.
-  const std::uint8_t* picture = display.screen->pixels.data();
-  int width = vga::screenwidth, height = vga::screenheight;
-  interactive::Placement p = screen_;
-  Kind kind = Kind::graphics;
-  if (!display.graphics) {
-    vga::rendertext(*display.text, millis, text_);
-    picture = text_.data();
-    width = vga::textpixelwidth;
-    height = vga::textpixelheight;
-    p = interactive::centrein(screen_, width, height);
-    kind = Kind::text;
-  }
+  const interactive::Shown shown =
+      interactive::shown(display.graphics, *display.screen, display.text, millis, text_, screen_);
+  const std::uint8_t* picture = shown.picture;
+  const int width = shown.width, height = shown.height;
+  const interactive::Placement& p = shown.place;
+  const Kind kind = shown.text ? Kind::text : Kind::graphics;
   const int scale = p.scale;
   if (drawn_.kind != kind) {
     // What lies around the picture is black again.

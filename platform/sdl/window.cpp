@@ -8,6 +8,7 @@
 
 #include "platform/interactive/geometry.h"
 #include "platform/interactive/modes.h"
+#include "platform/interactive/shown.h"
 #include "platform/sdl/upload.h"
 #include "platform/vga/screen.h"
 
@@ -193,19 +194,12 @@ void Window::present(const pc::Display& display, std::uint32_t millis) {
   }
   int output_width = 0, output_height = 0;
   if (!output_size(output_width, output_height)) return;
-  // The text mode sits in the middle of the graphics screen's place, at its scale.
-  const interactive::Placement screen =
-      interactive::place(output_width, output_height, vga::screenwidth, vga::screenheight);
-  interactive::Placement p = screen;
-  const std::uint8_t* picture = display.screen->pixels.data();
-  int width = vga::screenwidth, height = vga::screenheight;
-  if (!display.graphics) {
-    vga::rendertext(*display.text, millis, picture_);
-    picture = picture_.data();
-    width = vga::textpixelwidth;
-    height = vga::textpixelheight;
-    p = interactive::centrein(screen, width, height);
-  }
+  const interactive::Shown shown = interactive::shown(
+      display.graphics, *display.screen, display.text, millis, picture_,
+      interactive::place(output_width, output_height, vga::screenwidth, vga::screenheight));
+  const std::uint8_t* picture = shown.picture;
+  const int width = shown.width, height = shown.height;
+  const interactive::Placement& p = shown.place;
   if (own_ && own_->exact_at(p.scale)) {
     int points = 0, unused = 0;
     SDL_GetWindowSize(window_, &points, &unused);
