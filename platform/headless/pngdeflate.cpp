@@ -81,10 +81,16 @@ inline std::size_t common(const std::uint8_t* a, const std::uint8_t* b, std::siz
 
 constexpr int hashbits = 13;  // 32 kB of heads: a larger table found no longer matches here
 
+// Places are chained by their next eight bytes. A shorter key chains every place of the
+// grid's period together, so the chain is spent on places that match only a few bytes; a
+// match of fewer than eight from afar gains little over literals, and the rows above and
+// the byte before still find the short ones.
+constexpr std::size_t hashed = 8;
+
 std::uint32_t hashof(const std::uint8_t* p) {
-  const std::uint32_t v = std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 |
-                          std::uint32_t{p[2]} << 16 | std::uint32_t{p[3]} << 24;
-  return (v * 2654435761u) >> (32 - hashbits);
+  std::uint64_t v;
+  std::memcpy(&v, p, hashed);
+  return static_cast<std::uint32_t>((v * 0x9E3779B97F4A7C15u) >> (64 - hashbits));
 }
 
 // A literal byte (distance 0) or a match of `value` bytes `distance` back, as one word:
@@ -102,7 +108,7 @@ struct Match {
 };
 
 // The longest match at a place: with the row above, the byte before or the row above that,
-// and when none of those goes far, with the latest few places whose next four bytes hashed
+// and when none of those goes far, with the latest few places whose next eight bytes hashed
 // the same (newest first). The chain holds the window's places by their position modulo
 // its size: small enough to stay in the cache. An entry a newer place has taken over only
 // leads to places that are compared like any other, and only places before this one
@@ -124,7 +130,7 @@ class Matcher {
         if (n >= good) return best;  // the place is not entered: it lies in a match
       }
     }
-    if (at + 4 > size_) return best;
+    if (at + hashed > size_) return best;
     std::uint32_t& head = head_[hashof(data_ + at)];
     std::uint32_t candidate = head;  // place + 1; 0 for none
     chain_[at % window] = candidate;
@@ -146,7 +152,7 @@ class Matcher {
   // Places inside a short match are entered too (they are where text repeats); inside long
   // ones, the runs and repeated rows, they would only cost time.
   void within(std::size_t from, std::size_t to) {
-    for (std::size_t at = from; at < to && at + 4 <= size_; ++at) {
+    for (std::size_t at = from; at < to && at + hashed <= size_; ++at) {
       std::uint32_t& head = head_[hashof(data_ + at)];
       chain_[at % window] = head;
       head = static_cast<std::uint32_t>(at + 1);
@@ -157,7 +163,7 @@ class Matcher {
   // without hashing; one from the hash this long ends the search.
   static constexpr std::size_t good = 16, nice = 64;
   // A match shorter than this is taken only if the next place has none longer.
-  static constexpr std::size_t lazy = 16;
+  static constexpr std::size_t lazy = 8;
   static constexpr std::size_t short_match = 16;
 
  private:
