@@ -51,11 +51,21 @@ DistanceCode distance_code(std::uint32_t distance) {
   return {code, top - 1, ((2u + (static_cast<std::uint32_t>(code) & 1)) << (top - 1)) + 1};
 }
 
-// How many bytes from `a` on equal those from `b` on, up to `most`: sixteen at a time where
-// the processor compares them so, else eight.
+// How many bytes from `a` on equal those from `b` on, up to `most`: where the processor
+// compares sixteen at once, thirty-two a step (two compares, one test: most matches here run
+// a whole row), then sixteen; else eight.
 inline std::size_t common(const std::uint8_t* a, const std::uint8_t* b, std::size_t most) {
   std::size_t n = 0;
 #if defined(__SSE2__)
+  for (; n + 32 <= most; n += 32) {
+    const __m128i x0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + n));
+    const __m128i y0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + n));
+    const __m128i x1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + n + 16));
+    const __m128i y1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + n + 16));
+    const unsigned same = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x0, y0))) |
+                          static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x1, y1))) << 16;
+    if (same != 0xFFFFFFFFu) return n + static_cast<std::size_t>(__builtin_ctz(~same));
+  }
   for (; n + 16 <= most; n += 16) {
     const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + n));
     const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + n));
