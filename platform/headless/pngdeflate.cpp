@@ -103,14 +103,24 @@ std::uint32_t hashof(const std::uint8_t* p) {
   return static_cast<std::uint32_t>((v * 0x9E3779B97F4A7C15u) >> (64 - hashbits));
 }
 
-// A literal byte (distance 0) or a match of `value` bytes `distance` back, as one word:
-// the value in the low half.
+// A symbol as one word, in the fields its bits are written from: the literal/length code
+// (0-285), the length's extra bits, the distance code (none for a literal) and the
+// distance's extra bits.
 struct Symbol {
-  std::uint32_t value, distance;
-  static std::uint32_t pack(std::size_t value, std::size_t distance) {
-    return static_cast<std::uint32_t>(value | distance << 16);
+  static constexpr std::uint32_t no_distance = distance_symbols;  // a code that has no bits
+
+  static std::uint32_t literal(std::uint8_t byte) { return byte | no_distance << 14; }
+  static std::uint32_t match(std::size_t length, std::size_t distance) {
+    const std::uint8_t index = length_index[length];
+    const DistanceCode d = distance_code(static_cast<std::uint32_t>(distance));
+    return (257u + index) | static_cast<std::uint32_t>(length - length_base[index]) << 9 |
+           static_cast<std::uint32_t>(d.code) << 14 |
+           (static_cast<std::uint32_t>(distance) - d.base) << 19;
   }
-  explicit Symbol(std::uint32_t word) : value(word & 0xFFFF), distance(word >> 16) {}
+  static std::size_t litlen(std::uint32_t word) { return word & 0x1FF; }
+  static std::uint32_t length_bits(std::uint32_t word) { return (word >> 9) & 0x1F; }
+  static std::size_t distance(std::uint32_t word) { return (word >> 14) & 0x1F; }
+  static std::uint32_t distance_bits(std::uint32_t word) { return word >> 19; }
 };
 
 struct Match {
@@ -202,7 +212,7 @@ std::size_t matches(const std::uint8_t* data, std::size_t size, Matcher& matcher
                     std::uint32_t* symbols, Counts& counts) {
   std::size_t count = 0;
   const auto literal = [&](std::size_t at) {
-    symbols[count++] = data[at];
+    symbols[count++] = Symbol::literal(data[at]);
     ++counts.litlen[data[at]];
   };
   std::size_t at = 0;
@@ -225,10 +235,10 @@ std::size_t matches(const std::uint8_t* data, std::size_t size, Matcher& matcher
       entered = at + 2;  // at + 1 was entered as it was looked at
     }
     if (here.length <= Matcher::short_match) matcher.within(entered, at + here.length);
-    symbols[count++] = Symbol::pack(here.length, here.distance);
-    ++counts.litlen[257 + length_index[here.length]];
-    ++counts.distance[static_cast<std::size_t>(
-        distance_code(static_cast<std::uint32_t>(here.distance)).code)];
+    const std::uint32_t symbol = Symbol::match(here.length, here.distance);
+    symbols[count++] = symbol;
+    ++counts.litlen[Symbol::litlen(symbol)];
+    ++counts.distance[Symbol::distance(symbol)];
     at += here.length;
     if (at < size) here = matcher.at(at);
   }
@@ -337,31 +347,32 @@ struct Code {
   }
 };
 
-// Bits go out from the lowest up, as deflate packs them, four bytes at a time into a buffer
-// made large enough beforehand. One put takes up to 32 bits.
+// Bits go out from the lowest up, as deflate packs them, into a buffer made large enough
+// beforehand. Each put stores the whole pending word and moves on by the bytes it filled, so
+// that no put branches; one takes up to 56 bits, and the last store reaches up to `slack`
+// bytes past the written ones.
 class BitWriter {
  public:
+  static constexpr std::size_t slack = 8;
+
   explicit BitWriter(std::uint8_t* out) : out_(out) {}
 
   void put(std::uint64_t bits, int count) {
     pending_ |= bits << filled_;
     filled_ += count;
-    if (filled_ >= 32) {
-      for (int i = 0; i < 4; ++i) out_[i] = static_cast<std::uint8_t>(pending_ >> (8 * i));
-      out_ += 4;
-      pending_ >>= 32;
-      filled_ -= 32;
-    }
+    std::memcpy(out_, &pending_, 8);
+    out_ += filled_ >> 3;
+    pending_ >>= filled_ & ~7;
+    filled_ &= 7;
   }
 
   // Where the written bytes end.
   std::uint8_t* finish() {
-    for (; filled_ > 0; filled_ -= 8) {
-      *out_++ = static_cast<std::uint8_t>(pending_);
-      pending_ >>= 8;
-    }
+    std::uint8_t* const end = out_ + (filled_ > 0 ? 1 : 0);
+    out_ = end;
+    pending_ = 0;
     filled_ = 0;
-    return out_;
+    return end;
   }
 
  private:
@@ -404,7 +415,7 @@ std::size_t runsof(const std::array<std::uint8_t, N>& lengths, std::size_t size,
 }
 
 // The most bytes one symbol can take: a 15-bit length code with 5 extra bits and a 15-bit
-// distance code with 13.
+// distance code with 13 (48 bits: one put takes them).
 constexpr std::size_t symbol_bytes = (15 + 5 + 15 + 13 + 7) / 8;
 // The block's header and its code tables at most: 17 bits, 19 lengths of 3 bits, and 316
 // code lengths of up to 7 bits with 7 extra bits each.
@@ -449,23 +460,26 @@ std::uint8_t* write_block(std::uint8_t* bytes, const std::uint32_t* symbols, std
     if (runextra[s] > 0) out.put(runs[i].extra, runextra[s]);
   }
 
-  // Each symbol in at most two puts: a code with its extra bits after it.
+  // Each symbol in one put: its code and extra bits, then those of its distance. A literal's
+  // extra bits are none, and its distance the one code without bits.
+  std::array<std::uint8_t, litlen_symbols> litlen_extra{};
+  for (std::size_t i = 0; i < length_extra.size(); ++i) litlen_extra[257 + i] = length_extra[i];
+  std::array<std::uint16_t, distance_symbols + 1> distance_codes{};
+  std::array<std::uint8_t, distance_symbols + 1> distance_lengths{}, distance_extra{};
+  for (std::size_t c = 0; c < distance_symbols; ++c) {
+    distance_codes[c] = distances.codes[c];
+    distance_lengths[c] = distances.lengths[c];
+    distance_extra[c] = static_cast<std::uint8_t>(c < 4 ? 0 : c / 2 - 1);
+  }
   for (std::size_t i = 0; i < count; ++i) {
-    const Symbol s(symbols[i]);
-    if (s.distance == 0) {
-      out.put(litlen.codes[s.value], litlen.lengths[s.value]);
-      continue;
-    }
-    const std::uint8_t index = length_index[s.value];
-    const std::size_t l = 257u + index;
-    out.put(litlen.codes[l] | static_cast<std::uint64_t>(s.value - length_base[index])
-                                  << litlen.lengths[l],
-            litlen.lengths[l] + length_extra[index]);
-    const DistanceCode d = distance_code(s.distance);
-    const auto c = static_cast<std::size_t>(d.code);
-    out.put(distances.codes[c] | static_cast<std::uint64_t>(s.distance - d.base)
-                                     << distances.lengths[c],
-            distances.lengths[c] + d.extra);
+    const std::uint32_t word = symbols[i];
+    const std::size_t l = Symbol::litlen(word), d = Symbol::distance(word);
+    int n = litlen.lengths[l];
+    std::uint64_t bits = litlen.codes[l] | std::uint64_t{Symbol::length_bits(word)} << n;
+    n += litlen_extra[l];
+    bits |= (distance_codes[d] | std::uint64_t{Symbol::distance_bits(word)} << distance_lengths[d])
+            << n;
+    out.put(bits, n + distance_lengths[d] + distance_extra[d]);
   }
   out.put(litlen.codes[end_of_block], litlen.lengths[end_of_block]);
   return out.finish();
@@ -534,7 +548,8 @@ void Deflater::zlib_stream(const std::uint8_t* data, std::size_t size, std::size
   const std::size_t count = matches(data, size, matcher, symbols, counts);
 
   const std::size_t start = out.size();
-  out.resize(start + 2 + header_bytes + count * symbol_bytes + 8 + 4);
+  // The symbols, the end of the block, the last store and the checksum.
+  out.resize(start + 2 + header_bytes + (count + 1) * symbol_bytes + BitWriter::slack + 4);
   out[start] = 0x78;      // deflate with a 32 kB window
   out[start + 1] = 0x01;  // no dictionary; the check bits of the header
   std::uint8_t* end = write_block(out.data() + start + 2, symbols, count, counts);
