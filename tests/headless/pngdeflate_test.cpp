@@ -95,7 +95,8 @@ TEST(PngDeflate, TheChecksumIsZlibs) {
   std::printf("seed %u (BRELLIX_TEST_SEED)\n", seed());
   std::mt19937 random(seed());
   // Around the blocks and pieces it is summed in, with bytes as large as they come.
-  for (const std::size_t size : {0, 1, 31, 32, 33, 4095, 4096, 4097, 5552, 5553, 100000}) {
+  for (const std::size_t size :
+       {0, 1, 31, 32, 33, 2047, 2048, 2049, 4095, 4096, 4097, 5552, 5553, 100000}) {
     for (const bool full : {true, false}) {
       std::vector<std::uint8_t> bytes(size, 0xFF);
       if (!full)
