@@ -37,21 +37,22 @@ void chunk(std::vector<std::uint8_t>& out, std::string_view type, const std::uin
 
 // Two pixels a byte, the left one in the high nibble. Colour numbers are 0-15: the low
 // nibble is all a pixel holds. Thirty-two pixels at a time where the processor has SSE2:
-// in each pair of bytes read as one 16-bit lane (the left pixel low), the left moves up by
-// four and the right down by eight, and the lanes are then narrowed to bytes. Then eight
+// in each pair of bytes read as one 16-bit lane (the left pixel low), a shift up by twelve
+// keeps only the left pixel's nibble, at the top; the right one's, masked in place, joins it
+// below, and a shift down by eight leaves the byte, which the lanes are narrowed to. Then eight
 // at a time: in a word of eight colour numbers (the first in the lowest byte), each even
 // byte takes its right neighbour into its low nibble, and the even bytes are gathered.
 void packrow(const std::uint8_t* in, std::size_t width, std::uint8_t* out) {
   std::size_t x = 0;
 #if defined(__SSE2__)
-  const __m128i high = _mm_set1_epi16(0x00F0), low = _mm_set1_epi16(0x000F);
+  const __m128i right = _mm_set1_epi16(0x0F00);
   for (; x + 32 <= width; x += 32, out += 16) {
     const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
     const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x + 16));
-    const __m128i pa = _mm_or_si128(_mm_and_si128(_mm_slli_epi16(a, 4), high),
-                                    _mm_and_si128(_mm_srli_epi16(a, 8), low));
-    const __m128i pb = _mm_or_si128(_mm_and_si128(_mm_slli_epi16(b, 4), high),
-                                    _mm_and_si128(_mm_srli_epi16(b, 8), low));
+    const __m128i pa =
+        _mm_srli_epi16(_mm_or_si128(_mm_slli_epi16(a, 12), _mm_and_si128(a, right)), 8);
+    const __m128i pb =
+        _mm_srli_epi16(_mm_or_si128(_mm_slli_epi16(b, 12), _mm_and_si128(b, right)), 8);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(pa, pb));
   }
 #endif
