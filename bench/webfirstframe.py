@@ -8,7 +8,11 @@ script in the page itself that puts one 640 x 480 picture on it (the anchor: no 
 shows a picture can do less), and the floor of any page that shows this program: the same
 page (its own script there as text, not run) and files fetched, the same WebAssembly
 compiled and instantiated, one picture put, but no program run. What lies between the floor
-and the web edition is the program's own start-up and its first frame. The page's own marks
+and the web edition is the program's own start-up and its first frame. The floor's own parts,
+each the minimal page that waits for one thing before its picture: a second file of 8 bytes
+fetched (what any page pays whose picture needs a file besides itself), and the program's
+WebAssembly fetched, compiled and instantiated (the second file and its compilation). The
+page's own marks
 split its load into steps: the WebAssembly's response, its compilation, the program's start
 (instantiated and its runtime ready) and the first picture.
 
@@ -74,6 +78,27 @@ OBSERVER = """
   };
 })();
 """
+
+# The minimal page that puts its picture only once it has WAITS_FOR.
+MINIMAL_PUT = "put(170);\nbrellix.firstframe = performance.now();\n"
+SECOND_FILE = """fetch('second.bin').then((response) => response.arrayBuffer()).then(() => {
+  put(170);
+  brellix.firstframe = performance.now();
+});
+"""
+COMPILED = """const nothing = new Proxy({}, { get: () => new Proxy({}, { get: () => () => 0 }) });
+WebAssembly.instantiateStreaming(fetch('PROGRAM.wasm'), nothing).then(() => {
+  put(170);
+  brellix.firstframe = performance.now();
+});
+"""
+
+
+def waitingpage(script):
+    """The minimal page, its picture put once the script's promise has come."""
+    assert MINIMAL_PUT in MINIMAL_PAGE
+    return MINIMAL_PAGE.replace(MINIMAL_PUT, script)
+
 
 # The web edition's own page, its script kept as text that does not run, and this one in its
 # place: the program's script fetched too (not run), so that both pages load the same bytes.
@@ -168,6 +193,8 @@ def main():
     program = webpage.split('data-program="')[1].split('"')[0]
     floor = tempfile.mkdtemp(prefix="brellix-floor-")
     minimal = tempfile.mkdtemp(prefix="brellix-minimal-")
+    second = tempfile.mkdtemp(prefix="brellix-second-")
+    compiled = tempfile.mkdtemp(prefix="brellix-compiled-")
     try:
         for name in (program + ".js", program + ".wasm", "manifest.webmanifest"):
             shutil.copy(os.path.join(site, name), floor)
@@ -176,14 +203,24 @@ def main():
             out.write(floorpage(webpage, program))
         with open(os.path.join(minimal, "index.html"), "w") as out:
             out.write(MINIMAL_PAGE)
+        with open(os.path.join(second, "second.bin"), "wb") as out:
+            out.write(b"\0asm\1\0\0\0")
+        with open(os.path.join(second, "index.html"), "w") as out:
+            out.write(waitingpage(SECOND_FILE))
+        shutil.copy(os.path.join(site, program + ".wasm"), compiled)
+        with open(os.path.join(compiled, "index.html"), "w") as out:
+            out.write(waitingpage(COMPILED.replace("PROGRAM", program)))
+        wasmsize = os.path.getsize(os.path.join(site, program + ".wasm"))
         with Site(site) as web, Site(floor) as bare, Site(minimal) as least, \
-                Browser() as browser:
+                Site(second) as fetched, Site(compiled) as compiling, Browser() as browser:
             # Load by load in turn, so that a change in the machine's load falls on all.
-            program, floors, minimals, steps = [], [], [], {}
+            program, floors, minimals, seconds, compiles, steps = [], [], [], [], [], {}
             for _ in range(LOADS):
                 program.append(load(browser, web.url, steps))
                 floors.append(load(browser, bare.url))
                 minimals.append(load(browser, least.url))
+                seconds.append(load(browser, fetched.url))
+                compiles.append(load(browser, compiling.url))
             # The first key asks for full screen: one move there and back before the timed ones.
             arrows = [keyboard.named("ArrowRight" if i % 2 == 0 else "ArrowLeft")
                       for i in range(KEYS)]
@@ -198,15 +235,25 @@ def main():
     finally:
         shutil.rmtree(floor, ignore_errors=True)
         shutil.rmtree(minimal, ignore_errors=True)
+        shutil.rmtree(second, ignore_errors=True)
+        shutil.rmtree(compiled, ignore_errors=True)
     print("web first frame: %d ms" % round(statistics.median(program)))
     print("  the page's load to its first frame, headless Chromium: %s" % describe(program))
     print("  the floor, the same files fetched and compiled, one picture put: %s"
           % describe(floors))
     print("  the minimal page, one picture put by a script in the page: %s" % describe(minimals))
+    print("  the minimal page, its picture put once a second file (8 bytes) has come: %s"
+          % describe(seconds))
+    print("  the minimal page, its picture put once the WebAssembly (%d bytes) is compiled and "
+          "instantiated: %s" % (wasmsize, describe(compiles)))
     print("  the web edition's steps, medians from the start: %s" % ", ".join(
         "%s %.1f ms" % (step, statistics.median(steps[step])) for step in STEPS))
     print("ratio web-floor/minimal-page: %.3f"
           % (statistics.median(floors) / statistics.median(minimals)))
+    print("ratio web-second-file/minimal-page: %.3f"
+          % (statistics.median(seconds) / statistics.median(minimals)))
+    print("ratio web-compiled/minimal-page: %.3f"
+          % (statistics.median(compiles) / statistics.median(minimals)))
     print("ratio web-first-frame/minimal-page: %.3f"
           % (statistics.median(program) / statistics.median(minimals)))
     print("web key to canvas (headless Chromium, %d rounds of %d keys each): move %s; colour "
