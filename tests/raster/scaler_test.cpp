@@ -1,11 +1,16 @@
 // Colour numbers scaled into 32-bit pixels: each one a square of its own pixel value, only
-// the part asked for, nothing written outside it. A lopsided picture and part, so that a
+// the part asked for, nothing written outside it (the plain way; the vector ways are held
+// to it below). A lopsided picture and part, so that a
 // swapped axis or an offset by one shows.
 #include "platform/vga/scaler.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -33,7 +38,7 @@ TEST_P(Scaled, DrawsThePartAsSquaresAndNothingElse) {
 
   vga::Scaler(colours()).draw(picture.data(), width, part, scale,
                               reinterpret_cast<unsigned char*>(&out[top * outwidth + left]),
-                              outwidth * 4);
+                              outwidth * 4, vga::Scaler::Way::plain);
 
   int wrong = 0;
   for (int y = 0; y < outheight; ++y) {
@@ -51,5 +56,53 @@ TEST_P(Scaled, DrawsThePartAsSquaresAndNothingElse) {
 
 INSTANTIATE_TEST_SUITE_P(Sdl, Scaled, ::testing::Values(1, 2, 3, 4),
                          [](const auto& info) { return "Scale" + std::to_string(info.param); });
+
+// The vector ways against the plain one: the same pixels and nothing else written, for every
+// byte a colour number can hold and at widths around the blocks of 16 and 32 that the
+// vector ways draw whole (the rest of a row drawn the plain way), at every scale they draw
+// and one past it.
+class Ways : public ::testing::TestWithParam<vga::Scaler::Way> {};
+
+TEST_P(Ways, DrawExactlyWhatThePlainWayDraws) {
+  if (!vga::Scaler::available(GetParam())) GTEST_SKIP() << "this processor lacks the instructions";
+  constexpr int picturewidth = 300, pictureheight = 3;
+  std::vector<std::uint8_t> picture(picturewidth * pictureheight);
+  // Every byte value, in an order with no period in the colour numbers that a block could
+  // hide behind.
+  for (std::size_t i = 0; i < picture.size(); ++i) picture[i] = static_cast<std::uint8_t>(i);
+  std::shuffle(picture.begin(), picture.end(), std::mt19937(21));
+  const vga::Scaler scaler(colours());
+  for (int scale = 1; scale <= 17; ++scale) {
+    for (const vga::Area part : {vga::Area{0, 0, 1, 1},
+                                 {5, 1, 15, 2},
+                                 {0, 0, 16, 3},
+                                 {1, 0, 17, 1},
+                                 {3, 2, 31, 1},
+                                 {0, 1, 32, 2},
+                                 {7, 0, 33, 3},
+                                 {2, 0, 63, 1},
+                                 {0, 0, 64, 2},
+                                 {9, 1, 79, 2},
+                                 {0, 0, 300, 3},
+                                 {1, 0, 299, 1}}) {
+      const int outwidth = part.width * scale + 5, outheight = part.height * scale + 2;
+      std::vector<std::uint32_t> plain(outwidth * outheight, untouched), vector = plain;
+      const auto at = [&](std::vector<std::uint32_t>& out) {
+        return reinterpret_cast<unsigned char*>(&out[outwidth + 2]);
+      };
+      scaler.draw(picture.data(), picturewidth, part, scale, at(plain), outwidth * 4,
+                  vga::Scaler::Way::plain);
+      scaler.draw(picture.data(), picturewidth, part, scale, at(vector), outwidth * 4, GetParam());
+      ASSERT_EQ(vector, plain) << "scale " << scale << ", part at (" << part.x << ", " << part.y
+                               << ") " << part.width << " x " << part.height;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Vector, Ways,
+                         ::testing::Values(vga::Scaler::Way::ssse3, vga::Scaler::Way::avx2),
+                         [](const auto& info) {
+                           return info.param == vga::Scaler::Way::ssse3 ? "Ssse3" : "Avx2";
+                         });
 
 }  // namespace
