@@ -38,8 +38,8 @@ Scaler::Way Scaler::fastest() {
   return way;
 }
 
-Scaler::Scaler(const std::array<std::uint32_t, 16>& colours)
-    : single_(colours), pairs_{}, tables_{}, way_(fastest()) {
+Scaler::Scaler(const std::array<std::uint32_t, 16>& colours, Stores stores)
+    : single_(colours), pairs_{}, tables_{}, way_(fastest()), stores_(stores) {
   for (std::size_t i = 0; i < pairs_.size(); ++i)
     pairs_[i] = two_pixels(single_[i & 15], single_[i >> 4]);
   for (std::size_t i = 0; i < single_.size(); ++i) {
@@ -76,16 +76,17 @@ void Scaler::row(const std::uint8_t* colours, int count, int scale, std::uint32_
 void Scaler::draw(const std::uint8_t* picture, int width, const Area& part, int scale,
                   unsigned char* out, int pitchbytes, Way way) const {
   if (scale > x86::largest_scale) way = Way::plain;
+  const bool streamed = stores_ == Stores::streamed;
   const std::uint8_t* colours = picture + static_cast<std::ptrdiff_t>(part.y) * width + part.x;
   for (int y = 0; y < part.height;
        ++y, colours += width, out += std::ptrdiff_t{pitchbytes} * scale) {
     // The vector ways write whole blocks of the row into all of the square's rows...
     int done = 0;
     if (way == Way::avx2)
-      done = x86::widen_avx2(tables_, colours, part.width, scale, out, pitchbytes);
+      done = x86::widen_avx2(tables_, colours, part.width, scale, out, pitchbytes, streamed);
     if (way != Way::plain)
       done += x86::widen_ssse3(tables_, colours + done, part.width - done, scale,
-                               out + std::ptrdiff_t{done} * scale * 4, pitchbytes);
+                               out + std::ptrdiff_t{done} * scale * 4, pitchbytes, streamed);
     if (done == part.width) continue;
     // ...and the plain way the rest into the first, the square's other rows copies of it.
     unsigned char* first = out + std::ptrdiff_t{done} * scale * 4;
@@ -95,6 +96,7 @@ void Scaler::draw(const std::uint8_t* picture, int width, const Area& part, int 
     for (int k = 1; k < scale; ++k)
       std::memcpy(first + std::ptrdiff_t{pitchbytes} * k, first, rowbytes);
   }
+  if (streamed && way != Way::plain) x86::streamed_stores_done();
 }
 
 }  // namespace vga

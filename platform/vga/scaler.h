@@ -27,8 +27,14 @@ class Scaler {
   // The fastest way available, the one draw() takes.
   static Way fastest();
 
+  // How the vector ways write: into the cache, for pixels this process reads again or
+  // another soon takes from it, or streamed past it to memory (non-temporal stores), for
+  // megabytes that another process (an X server) reads later: they then take no reads of
+  // their old contents and push nothing else out of the cache.
+  enum class Stores { cached, streamed };
+
   // `colours` holds the 32-bit pixel of each of the 16 colour numbers.
-  explicit Scaler(const std::array<std::uint32_t, 16>& colours);
+  explicit Scaler(const std::array<std::uint32_t, 16>& colours, Stores stores = Stores::cached);
 
   // Draws `part` of `picture` (colour numbers, `width` a row, no gaps) scaled by `scale`:
   // the part's top-left pixel becomes the square whose top-left pixel is at `out`, the
@@ -59,6 +65,7 @@ class Scaler {
   std::array<std::uint64_t, 256> pairs_;
   ByteTables tables_;
   Way way_;
+  Stores stores_;
 };
 
 }  // namespace vga

@@ -4,6 +4,7 @@
 #include <immintrin.h>
 
 #include <cstddef>
+#include <cstdint>
 #endif
 
 namespace vga::x86 {
@@ -41,19 +42,29 @@ __attribute__((target("ssse3"))) inline Sixteen look_up(const Scaler::ByteTables
            _mm_unpacklo_epi16(high01, high23), _mm_unpackhi_epi16(high01, high23)}};
 }
 
-}  // namespace
-
-bool has_ssse3() {
-  return __builtin_cpu_supports("ssse3");
+// One register's pixels into place: streamed (the place on a whole vector) or cached.
+template <bool streamed>
+__attribute__((target("ssse3"))) inline void put(unsigned char* at, __m128i pixels) {
+  if constexpr (streamed) {
+    _mm_stream_si128(reinterpret_cast<__m128i*>(at), pixels);
+  } else {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(at), pixels);
+  }
 }
 
-bool has_avx2() {
-  return __builtin_cpu_supports("avx2");
+template <bool streamed>
+__attribute__((target("avx2"))) inline void put(unsigned char* at, __m256i pixels) {
+  if constexpr (streamed) {
+    _mm256_stream_si256(reinterpret_cast<__m256i*>(at), pixels);
+  } else {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), pixels);
+  }
 }
 
-__attribute__((target("ssse3"))) int widen_ssse3(const Scaler::ByteTables& tables,
-                                                 const std::uint8_t* colours, int count, int scale,
-                                                 unsigned char* out, int pitchbytes) {
+template <bool streamed>
+__attribute__((target("ssse3"))) int ssse3_blocks(const Scaler::ByteTables& tables,
+                                                  const std::uint8_t* colours, int count, int scale,
+                                                  unsigned char* out, int pitchbytes) {
   std::uint8_t masks[largest_scale][16];
   repeats(scale, masks);
   const __m128i low4 = _mm_set1_epi8(15);
@@ -72,16 +83,17 @@ __attribute__((target("ssse3"))) int widen_ssse3(const Scaler::ByteTables& table
       const Sixteen pixels = look_up(tables, repeated);
       unsigned char* row = at;
       for (int k = 0; k < scale; ++k, row += pitch)
-        for (int i = 0; i < 4; ++i)
-          _mm_storeu_si128(reinterpret_cast<__m128i*>(row + 16 * i), pixels.p[i]);
+        for (int i = 0; i < 4; ++i) put<streamed>(row + 16 * i, pixels.p[i]);
     }
   }
   return x;
 }
 
-__attribute__((target("avx2"))) int widen_avx2(const Scaler::ByteTables& tables,
-                                               const std::uint8_t* colours, int count, int scale,
-                                               unsigned char* out, int pitchbytes) {
+template <bool streamed>
+__attribute__((target("avx2"))) int avx2_blocks(const Scaler::ByteTables& tables,
+                                                const std::uint8_t* colours, int count, int scale,
+                                                unsigned char* out, int pitchbytes) {
+  // AVX2BODY
   std::uint8_t masks[largest_scale][16];
   repeats(scale, masks);
   __m256i t[4];
@@ -122,14 +134,49 @@ __attribute__((target("avx2"))) int widen_avx2(const Scaler::ByteTables& tables,
                                  _mm256_permute2x128_si256(p2, p3, 0x31)};
       unsigned char* row = at;
       for (int k = 0; k < scale; ++k, row += pitch) {
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(row), first[0]);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + 32), first[1]);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + half), second[0]);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + half + 32), second[1]);
+        put<streamed>(row, first[0]);
+        put<streamed>(row + 32, first[1]);
+        put<streamed>(row + half, second[0]);
+        put<streamed>(row + half + 32, second[1]);
       }
     }
   }
   return x;
+}
+
+// Whether every store of a row block is on a whole vector of `bytes`: the row starts on one
+// and the rows lie whole vectors apart (the blocks' stores are 64 bytes apart).
+bool aligned(const unsigned char* out, int pitchbytes, std::uintptr_t bytes) {
+  return reinterpret_cast<std::uintptr_t>(out) % bytes == 0 &&
+         static_cast<std::uintptr_t>(pitchbytes) % bytes == 0;
+}
+
+}  // namespace
+
+bool has_ssse3() {
+  return __builtin_cpu_supports("ssse3");
+}
+
+bool has_avx2() {
+  return __builtin_cpu_supports("avx2");
+}
+
+int widen_ssse3(const Scaler::ByteTables& tables, const std::uint8_t* colours, int count, int scale,
+                unsigned char* out, int pitchbytes, bool streamed) {
+  return streamed && aligned(out, pitchbytes, 16)
+             ? ssse3_blocks<true>(tables, colours, count, scale, out, pitchbytes)
+             : ssse3_blocks<false>(tables, colours, count, scale, out, pitchbytes);
+}
+
+int widen_avx2(const Scaler::ByteTables& tables, const std::uint8_t* colours, int count, int scale,
+               unsigned char* out, int pitchbytes, bool streamed) {
+  return streamed && aligned(out, pitchbytes, 32)
+             ? avx2_blocks<true>(tables, colours, count, scale, out, pitchbytes)
+             : avx2_blocks<false>(tables, colours, count, scale, out, pitchbytes);
+}
+
+__attribute__((target("sse2"))) void streamed_stores_done() {
+  _mm_sfence();
 }
 
 #else
@@ -142,13 +189,17 @@ bool has_avx2() {
   return false;
 }
 
-int widen_ssse3(const Scaler::ByteTables&, const std::uint8_t*, int, int, unsigned char*, int) {
+int widen_ssse3(const Scaler::ByteTables&, const std::uint8_t*, int, int, unsigned char*, int,
+                bool) {
   return 0;
 }
 
-int widen_avx2(const Scaler::ByteTables&, const std::uint8_t*, int, int, unsigned char*, int) {
+int widen_avx2(const Scaler::ByteTables&, const std::uint8_t*, int, int, unsigned char*, int,
+               bool) {
   return 0;
 }
+
+void streamed_stores_done() {}
 
 #endif
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -60,18 +61,22 @@ INSTANTIATE_TEST_SUITE_P(Sdl, Scaled, ::testing::Values(1, 2, 3, 4),
 // The vector ways against the plain one: the same pixels and nothing else written, for every
 // byte a colour number can hold and at widths around the blocks of 16 and 32 that the
 // vector ways draw whole (the rest of a row drawn the plain way), at every scale they draw
-// and one past it.
-class Ways : public ::testing::TestWithParam<vga::Scaler::Way> {};
+// and one past it; stores cached and streamed, the rows starting on a cache line (where
+// streamed stores can be used) and one pixel past it.
+using Way = vga::Scaler::Way;
+using Stores = vga::Scaler::Stores;
+class Ways : public ::testing::TestWithParam<std::tuple<Way, Stores>> {};
 
 TEST_P(Ways, DrawExactlyWhatThePlainWayDraws) {
-  if (!vga::Scaler::available(GetParam())) GTEST_SKIP() << "this processor lacks the instructions";
+  const auto [way, stores] = GetParam();
+  if (!vga::Scaler::available(way)) GTEST_SKIP() << "this processor lacks the instructions";
   constexpr int picturewidth = 300, pictureheight = 3;
   std::vector<std::uint8_t> picture(picturewidth * pictureheight);
   // Every byte value, in an order with no period in the colour numbers that a block could
   // hide behind.
   for (std::size_t i = 0; i < picture.size(); ++i) picture[i] = static_cast<std::uint8_t>(i);
   std::shuffle(picture.begin(), picture.end(), std::mt19937(21));
-  const vga::Scaler scaler(colours());
+  const vga::Scaler scaler(colours(), stores);
   for (int scale = 1; scale <= 17; ++scale) {
     for (const vga::Area part : {vga::Area{0, 0, 1, 1},
                                  {5, 1, 15, 2},
@@ -85,24 +90,42 @@ TEST_P(Ways, DrawExactlyWhatThePlainWayDraws) {
                                  {9, 1, 79, 2},
                                  {0, 0, 300, 3},
                                  {1, 0, 299, 1}}) {
-      const int outwidth = part.width * scale + 5, outheight = part.height * scale + 2;
-      std::vector<std::uint32_t> plain(outwidth * outheight, untouched), vector = plain;
-      const auto at = [&](std::vector<std::uint32_t>& out) {
-        return reinterpret_cast<unsigned char*>(&out[outwidth + 2]);
-      };
-      scaler.draw(picture.data(), picturewidth, part, scale, at(plain), outwidth * 4,
-                  vga::Scaler::Way::plain);
-      scaler.draw(picture.data(), picturewidth, part, scale, at(vector), outwidth * 4, GetParam());
-      ASSERT_EQ(vector, plain) << "scale " << scale << ", part at (" << part.x << ", " << part.y
-                               << ") " << part.width << " x " << part.height;
+      for (int past_line = 0; past_line < 2; ++past_line) {
+        // Rows whole cache lines apart, with room around the part.
+        const int outwidth = (part.width * scale + 16 + 15) / 16 * 16;
+        const int outheight = part.height * scale + 2;
+        std::vector<std::uint32_t> plainbuffer(outwidth * outheight + 16, untouched),
+            vectorbuffer = plainbuffer;
+        // The same window of each buffer, starting on a cache line.
+        const auto window = [&](std::vector<std::uint32_t>& buffer) {
+          const auto skip = (64 - reinterpret_cast<std::uintptr_t>(buffer.data()) % 64) % 64 / 4;
+          return buffer.data() + skip;
+        };
+        std::uint32_t *plainout = window(plainbuffer), *vectorout = window(vectorbuffer);
+        const auto at = [&](std::uint32_t* out) {
+          return reinterpret_cast<unsigned char*>(out + outwidth + past_line);
+        };
+        scaler.draw(picture.data(), picturewidth, part, scale, at(plainout), outwidth * 4,
+                    Way::plain);
+        scaler.draw(picture.data(), picturewidth, part, scale, at(vectorout), outwidth * 4, way);
+        const std::vector<std::uint32_t> plain(plainout, plainout + outwidth * outheight),
+            vector(vectorout, vectorout + outwidth * outheight);
+        ASSERT_EQ(vector, plain) << "scale " << scale << ", part at (" << part.x << ", " << part.y
+                                 << ") " << part.width << " x " << part.height
+                                 << (past_line ? ", a pixel past a cache line" : "");
+      }
     }
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Vector, Ways,
-                         ::testing::Values(vga::Scaler::Way::ssse3, vga::Scaler::Way::avx2),
+                         ::testing::Combine(::testing::Values(Way::ssse3, Way::avx2),
+                                            ::testing::Values(Stores::cached, Stores::streamed)),
                          [](const auto& info) {
-                           return info.param == vga::Scaler::Way::ssse3 ? "Ssse3" : "Avx2";
+                           return std::string(std::get<0>(info.param) == Way::ssse3 ? "Ssse3"
+                                                                                    : "Avx2") +
+                                  (std::get<1>(info.param) == Stores::cached ? "Cached"
+                                                                             : "Streamed");
                          });
 
 }  // namespace
