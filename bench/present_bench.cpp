@@ -12,6 +12,7 @@
 
 #include "platform/pc/machine.h"
 #include "platform/sdl/argb.h"
+#include "platform/vga/changes.h"
 #include "platform/vga/scaler.h"
 #include "platform/vga/screen.h"
 
@@ -86,8 +87,26 @@ void BM_Scale2Memcpy(benchmark::State& state) {
   written(state, 2, true);
 }
 
+// The change finder for a move: the screen, then the same with a band the size of a legend
+// box's move (its old and new places joined, 300 x 150 pixels) in other colours, in turn.
+void BM_ChangesOfAMove(benchmark::State& state) {
+  const vga::Screen& screen = pc::current().raster.screen();
+  std::vector<std::uint8_t> pictures[2] = {
+      std::vector<std::uint8_t>(screen.pixels.begin(), screen.pixels.end()),
+      std::vector<std::uint8_t>(screen.pixels.begin(), screen.pixels.end())};
+  for (int y = 200; y < 350; ++y)
+    for (int x = 170; x < 470; ++x) pictures[1][y * vga::screenwidth + x] ^= 5;
+  vga::Changes changes;
+  int shown = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(
+        changes.since(pictures[shown ^= 1].data(), vga::screenwidth, vga::screenheight));
+  }
+}
+
 }  // namespace
 
+BENCHMARK(BM_ChangesOfAMove)->Name("present/changes-of-a-move")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PaletteToArgb)->Name("present/palette-to-argb")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PaletteToArgbPlain)
     ->Name("present/palette-to-argb/plain")
