@@ -9,10 +9,20 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <ostream>
 #include <random>
 #include <string>
 #include <tuple>
 #include <vector>
+
+namespace vga {
+void PrintTo(Scaler::Way way, std::ostream* os) {
+  *os << (way == Scaler::Way::plain ? "plain" : way == Scaler::Way::ssse3 ? "SSSE3" : "AVX2");
+}
+void PrintTo(Scaler::Stores stores, std::ostream* os) {
+  *os << (stores == Scaler::Stores::cached ? "cached" : "streamed");
+}
+}  // namespace vga
 
 namespace {
 
