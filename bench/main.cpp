@@ -67,6 +67,12 @@ int main(int argc, char** argv) {
   printratio("screen-memset-after-idle/screen-memset",
              medians.seconds("anchor/screen-memset/after-idle"),
              medians.seconds("anchor/screen-memset"));
+  printratio("palette-to-argb/argb-memset", medians.seconds("present/palette-to-argb"),
+             medians.seconds("anchor/argb-memset"));
+  printratio("scale2-into-surface/scale2-memset", medians.seconds("present/scale2-into-surface"),
+             medians.seconds("anchor/scale2-memset"));
+  printratio("scale2-into-surface/scale2-memcpy", medians.seconds("present/scale2-into-surface"),
+             medians.seconds("anchor/scale2-memcpy"));
   bench::printpngratios(medians);
   return 0;
 }

@@ -1,6 +1,7 @@
 #include "platform/vga/changes.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstring>
 
@@ -11,6 +12,56 @@ namespace {
 // Unchanged rows up to this many between two changed ones do not split a rectangle: one
 // rectangle a little taller costs less than another request to the display.
 constexpr int joinrows = 8;
+
+using Word = std::uint64_t;
+
+// Where in memory the first byte that differs between two words lies, counted in bytes.
+int first_byte(Word a, Word b) {
+  const Word differ = a ^ b;
+  return (std::endian::native == std::endian::little ? std::countr_zero(differ)
+                                                     : std::countl_zero(differ)) /
+         8;
+}
+
+// The same for the last byte that differs.
+int last_byte(Word a, Word b) {
+  const Word differ = a ^ b;
+  return static_cast<int>(sizeof(Word)) - 1 -
+         (std::endian::native == std::endian::little ? std::countl_zero(differ)
+                                                     : std::countr_zero(differ)) /
+             8;
+}
+
+Word word_at(const std::uint8_t* p) {
+  Word w;
+  std::memcpy(&w, p, sizeof w);
+  return w;
+}
+
+// The first place at which `now` and `before` differ, a word at a time; they do differ.
+int first_difference(const std::uint8_t* now, const std::uint8_t* before, int count) {
+  constexpr int step = sizeof(Word);
+  int x = 0;
+  for (; x + step <= count; x += step) {
+    const Word a = word_at(now + x), b = word_at(before + x);
+    if (a != b) return x + first_byte(a, b);
+  }
+  while (now[x] == before[x]) ++x;
+  return x;
+}
+
+// The last place at which they differ, from the end a word at a time; they do differ.
+int last_difference(const std::uint8_t* now, const std::uint8_t* before, int count) {
+  constexpr int step = sizeof(Word);
+  int x = count;
+  for (; x - step >= 0; x -= step) {
+    const Word a = word_at(now + x - step), b = word_at(before + x - step);
+    if (a != b) return x - step + last_byte(a, b);
+  }
+  --x;
+  while (now[x] == before[x]) --x;
+  return x;
+}
 
 }  // namespace
 
@@ -35,9 +86,8 @@ std::vector<Area> Changes::since(const std::uint8_t* picture, int width, int hei
     const std::uint8_t* now = picture + y * rowbytes;
     std::uint8_t* before = last_.data() + y * rowbytes;
     if (std::memcmp(now, before, rowbytes) == 0) continue;
-    int first = 0, last = width - 1;
-    while (now[first] == before[first]) ++first;
-    while (now[last] == before[last]) --last;
+    const int first = first_difference(now, before, width);
+    const int last = last_difference(now, before, width);
     std::memcpy(before + first, now + first, static_cast<std::size_t>(last - first + 1));
     if (top >= 0 && y - bottom > joinrows) endband();
     if (top < 0) top = y;

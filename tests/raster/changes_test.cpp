@@ -59,4 +59,23 @@ TEST(Changes, AnotherSizeIsAllNew) {
   EXPECT_EQ(changes.since(p.pixels.data(), height, width), (Areas{{0, 0, height, width}}));
 }
 
+// A row's changes found from both ends a word at a time: every first and last place in rows
+// of every width up to a few words, so that each place in a word and the bytes past the last
+// whole word show.
+TEST(Changes, EveryFirstAndLastPlaceInARow) {
+  for (int w = 1; w <= 19; ++w) {
+    for (int first = 0; first < w; ++first) {
+      for (int last = first; last < w; ++last) {
+        std::vector<std::uint8_t> picture(w * 3, 3);
+        vga::Changes changes;
+        changes.since(picture.data(), w, 3);
+        picture[w + first] = 200;  // only the high bits: still a change
+        picture[w + last] = 200;
+        ASSERT_EQ(changes.since(picture.data(), w, 3), (Areas{{first, 1, last - first + 1, 1}}))
+            << "width " << w << ", changes at " << first << " and " << last;
+      }
+    }
+  }
+}
+
 }  // namespace

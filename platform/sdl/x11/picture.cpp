@@ -29,15 +29,24 @@ namespace {
 
 constexpr int largest_scale = 12;  // the largest window (8192 pixels) over 640
 
-// At scale 2, changes up to this many pixels of the picture (a quarter of it) are scaled by
-// the program and copied by the server; larger ones, and changes at other scales, go
-// unscaled and the server scales them. Measured from outside, a legend box's move came on
-// the screen sooner that way at scale 2 and later at scale 3, where the program's writing
-// of nine pixels for each costs more than the server's scaling saves.
-constexpr int scaled_by_program_at = 2;
-constexpr int scaled_by_program_up_to = 640 * 480 / 4;
+// At scales 2 and 3 the program scales every change into a shared image of the scaled
+// picture and the server only copies it; at other scales the server scales the picture.
+// Measured from outside (a key pressed to the last damage of the screen), with the program's
+// vector scaling the copy came on the screen sooner at both, for a legend box's move and for
+// a whole frame alike: the server's scaling through a transform costs it more, pixel by
+// pixel, than its copy of pixels already scaled.
+bool scaled_by_program(int scale) {
+  return scale == 2 || scale == 3;
+}
 
-// The scaled image is kept only while it is no larger than this (scale 2's is 4.9 MB).
+// A change scaled by the program goes to the server in bands of this many of the picture's
+// rows, each put as soon as it is drawn, so that the server copies one band while the
+// program draws the next (a whole frame's 4.9 MB at scale 2 came on the screen about a
+// fifth sooner than in one piece).
+constexpr int band_rows = 60;
+
+// The scaled image is kept only while it is no larger than this (scale 2's is 4.9 MB,
+// scale 3's 11 MB).
 constexpr std::int64_t scaled_bytes_at_most = std::int64_t{32} << 20;
 
 // A trap for the one request whose failure is expected where the server is remote: its
@@ -222,7 +231,9 @@ std::unique_ptr<ServerPicture> ServerPicture::open(SDL_Window* window) {
                  channel(c.b, visual->blue_mask);
   }
   std::unique_ptr<ServerPicture> picture(new ServerPicture(std::move(s)));
-  picture->scaler_.emplace(colours);
+  // The pixels go to the server, which reads them only once they are all written: streamed
+  // past the cache they take no reads of what the image held before.
+  picture->scaler_.emplace(colours, vga::Scaler::Stores::streamed);
   return picture;
 }
 
@@ -260,7 +271,7 @@ void ServerPicture::show(const std::uint8_t* picture, int width, int height,
   }
 
   // Made at a whole frame (the first, or after a change of size), so that no key waits for it.
-  if (whole_ && scale == scaled_by_program_at) s.scaled_for(place.width, place.height);
+  if (whole_ && scaled_by_program(scale)) s.scaled_for(place.width, place.height);
   if (whole_) {
     // Black where the picture does not reach: the bands above, below, left and right of it.
     const XRenderColor black{0, 0, 0, 0xFFFF};
@@ -282,15 +293,18 @@ void ServerPicture::show(const std::uint8_t* picture, int width, int height,
     if (cut.width == 0 || cut.height == 0) continue;
     const int x = place.x + cut.x * scale, y = place.y + cut.y * scale;
     const auto w = static_cast<unsigned>(cut.width), h = static_cast<unsigned>(cut.height);
-    if (scale == scaled_by_program_at && cut.width * cut.height <= scaled_by_program_up_to &&
-        s.scaled_for(place.width, place.height)) {
+    if (scaled_by_program(scale) && s.scaled_for(place.width, place.height)) {
       XImage& out = *s.scaled;
-      scaler_->draw(picture, width, cut, scale,
-                    reinterpret_cast<unsigned char*>(out.data) +
-                        cut.y * scale * out.bytes_per_line + cut.x * scale * 4,
-                    out.bytes_per_line);
-      XShmPutImage(s.display, s.window, s.gc, &out, cut.x * scale, cut.y * scale, x, y, w * scale,
-                   h * scale, False);
+      for (int top = 0; top < cut.height; top += band_rows) {
+        const vga::Area band{cut.x, cut.y + top, cut.width, std::min(band_rows, cut.height - top)};
+        scaler_->draw(picture, width, band, scale,
+                      reinterpret_cast<unsigned char*>(out.data) +
+                          band.y * scale * out.bytes_per_line + band.x * scale * 4,
+                      out.bytes_per_line);
+        XShmPutImage(s.display, s.window, s.gc, &out, band.x * scale, band.y * scale, x,
+                     y + top * scale, w * scale, static_cast<unsigned>(band.height * scale), False);
+        XFlush(s.display);
+      }
       sent = true;
       continue;
     }

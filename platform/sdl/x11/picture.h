@@ -1,11 +1,10 @@
-// Presenting on X11 with the X server doing the scaling. The picture is kept in a pixmap of
-// the server at its own size; what changed is put there through shared memory (a full
-// frame 1.2 MB, a move a few kilobytes) and composited into the window scaled by XRender's
-// nearest-pixel filter, so the scaled pixels are written once, by the server, and never
-// travel to it. At scale 1 the changed parts go straight into the window. At scale 2 a
-// small change (a move) is scaled by the program into a second shared image of the scaled
-// picture and put into the window from there: a plain copy costs the server less than its
-// scaling through a transform.
+// Presenting on X11 through images the program shares with the X server. At scales 2 and 3
+// the program scales what changed into a shared image of the scaled picture, in bands that
+// the server copies into the window while the program draws the next. At other scales the
+// picture is kept in a pixmap of the server at its own size; what changed is put there
+// through shared memory and composited into the window scaled by XRender's nearest-pixel
+// filter, so that the scaled pixels are written once, by the server. At scale 1 the changed
+// parts go straight into the window.
 #pragma once
 
 #include <SDL_video.h>
