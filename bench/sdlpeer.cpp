@@ -11,7 +11,10 @@
 //                             output (as on an X server without a GPU; no OpenGL behind it);
 //   brellix_sdlpeer pixel     not a peer but the floor under every answer to a key: one pixel
 //                             of the window surface changed and sent (SDL's event and the
-//                             X server's round trips, no picture).
+//                             X server's round trips, no picture);
+//   brellix_sdlpeer whole     not a peer but the floor under every whole frame: the same pixel
+//                             changed, then the whole window surface sent as it stands (the
+//                             answer plus the X server's copy of every pixel of the window).
 //
 // With BRELLIX_REPORT_PRESENT=1 it reports like brellix: its first frame, then each key's
 // time from its event to the end of its present. Esc ends it.
@@ -52,16 +55,21 @@ std::function<void()> surfacepresenter(SDL_Window* window, const SDL_Rect& targe
   };
 }
 
-// One pixel of the window surface, in two colours in turn.
-std::function<void()> pixelpresenter(SDL_Window* window) {
+// One pixel of the window surface, in two colours in turn, sent alone or with the whole
+// surface.
+std::function<void()> pixelpresenter(SDL_Window* window, bool whole) {
   if (SDL_GetWindowSurface(window) == nullptr) return nullptr;
-  return [window, shown = 0]() mutable {
+  return [window, whole, shown = 0]() mutable {
     SDL_Surface* screen = SDL_GetWindowSurface(window);
     const SDL_Rect pixel{0, 0, 1, 1};
     const Uint32 colour = (shown ^= 1) ? grey : red;
     SDL_FillRect(screen, &pixel,
                  SDL_MapRGB(screen->format, colour >> 16 & 255, colour >> 8 & 255, colour & 255));
-    SDL_UpdateWindowSurfaceRects(window, &pixel, 1);
+    if (whole) {
+      SDL_UpdateWindowSurface(window);
+    } else {
+      SDL_UpdateWindowSurfaceRects(window, &pixel, 1);
+    }
   };
 }
 
@@ -88,8 +96,9 @@ std::function<void()> texturepresenter(SDL_Window* window, const SDL_Rect& targe
 int main(int argc, char** argv) {
   const char* mode = argc > 1 ? argv[1] : "texture";
   const bool surface = std::strcmp(mode, "surface") == 0, pixel = std::strcmp(mode, "pixel") == 0;
-  if (argc > 2 || (!surface && !pixel && std::strcmp(mode, "texture") != 0)) {
-    std::fprintf(stderr, "usage: brellix_sdlpeer [surface|texture|pixel]\n");
+  const bool whole = std::strcmp(mode, "whole") == 0;
+  if (argc > 2 || (!surface && !pixel && !whole && std::strcmp(mode, "texture") != 0)) {
+    std::fprintf(stderr, "usage: brellix_sdlpeer [surface|texture|pixel|whole]\n");
     return 2;
   }
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
@@ -104,9 +113,9 @@ int main(int argc, char** argv) {
   const int scale = std::max(1, std::min(display.w / width, display.h / height));
   const SDL_Rect target{(display.w - width * scale) / 2, (display.h - height * scale) / 2,
                         width * scale, height * scale};
-  const std::function<void()> present = surface ? surfacepresenter(window, target)
-                                        : pixel ? pixelpresenter(window)
-                                                : texturepresenter(window, target);
+  const std::function<void()> present = surface          ? surfacepresenter(window, target)
+                                        : pixel || whole ? pixelpresenter(window, whole)
+                                                         : texturepresenter(window, target);
   if (!present) {
     std::fprintf(stderr, "brellix_sdlpeer: %s\n", SDL_GetError());
     return 1;
