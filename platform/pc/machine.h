@@ -18,10 +18,16 @@
 namespace pc {
 
 struct Machine {
-  Machine(Backend& backend, Probe* probe) : backend(backend), probe(probe) { vga::resettext(text); }
+  Machine(Backend& backend, Probe* probe)
+      : backend(backend), probe(probe), tracing(probe != nullptr && probe->tracing()) {
+    vga::resettext(text);
+  }
 
   Backend& backend;
   Probe* probe;  // null: no trace, no failures on demand
+  // Whether the probe keeps a trace: asked once, as the run starts, since every operation
+  // the program calls (over a thousand a frame) looks at it.
+  const bool tracing;
   vga::Screen screen;
   vga::Raster raster{screen};
   vga::TextMode text;
@@ -47,13 +53,25 @@ struct Machine {
   // Writes one trace line when the probe keeps a trace.
   template <typename Make>
   void traceop(Make&& make) {
-    if (probe != nullptr && probe->tracing()) probe->trace(make());
+    if (tracing) [[unlikely]]
+      probe->trace(make());
   }
 };
 
+namespace detail {
+extern Machine* active;  // set by run() for the length of a run
+[[noreturn]] void outside_run();
+}  // namespace detail
+
 // The machine the program runs on now; run() sets it for the length of a run. Throws
-// std::logic_error outside a run.
-Machine& current();
+// std::logic_error outside a run. Inline, with the error out of line: every operation the
+// program calls starts here.
+inline Machine& current() {
+  // In every build: a call with no machine under it would otherwise touch freed memory.
+  if (detail::active == nullptr) [[unlikely]]
+    detail::outside_run();
+  return *detail::active;
+}
 
 // How dos::exit leaves the program: caught by run().
 struct ExitRun {

@@ -72,8 +72,46 @@ Box normalised(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
 
 constexpr Box whole_screen{0, 0, screenwidth - 1, screenheight - 1};
 
+// One row of `width` pixels (at least 1) in one colour, as a few overlapping word stores:
+// the sides of circles and swatches are short, and the rows of the overlays' boxes and of
+// held lines too short for a call or a string store to pay its start.
+RASTER_INLINE void span(std::uint8_t* row, std::size_t width, std::uint8_t colour) {
+  const std::uint64_t eight = 0x0101010101010101u * colour;
+  if (width > 32) {  // 16-byte stores, the last one overlapping
+    const std::array<std::uint64_t, 2> sixteen = {eight, eight};
+    for (std::size_t x = 0; x + 16 < width; x += 16) std::memcpy(row + x, sixteen.data(), 16);
+    std::memcpy(row + width - 16, sixteen.data(), 16);
+    return;
+  }
+  const auto four = static_cast<std::uint32_t>(eight);
+  if (width >= 8) {
+    for (std::size_t x = 0; x + 8 < width; x += 8) std::memcpy(row + x, &eight, 8);
+    std::memcpy(row + width - 8, &eight, 8);
+  } else if (width >= 4) {
+    std::memcpy(row, &four, 4);
+    std::memcpy(row + width - 4, &four, 4);
+  } else {
+    row[0] = colour;
+    row[width - 1] = colour;
+    row[width / 2] = colour;
+  }
+}
+
+// The colour blended into eight pixels where `mask` has 0xFF bytes.
+RASTER_INLINE void blend_word(std::uint8_t* at, const std::uint8_t* mask_bytes,
+                              std::uint64_t colour) {
+  std::uint64_t mask, pixels;
+  std::memcpy(&mask, mask_bytes, sizeof mask);
+  std::memcpy(&pixels, at, sizeof pixels);
+  pixels = (pixels & ~mask) | (colour & mask);
+  std::memcpy(at, &pixels, sizeof pixels);
+}
+
 // The held-back vertical lines on one row: the covered columns blended in as 8-byte words
-// (plain C++, so every target the raster is built for gets it).
+// (plain C++, so every target the raster is built for gets it), the last word overlapping
+// the one before rather than finishing byte by byte. That word is read before the others are
+// written, so no read waits on a store it half overlaps, and written last: its pixels that
+// the others cover come out the same, since the blend depends only on the pixel and mask.
 void blend_columns(std::uint8_t* row, const HeldLines& held) {
   constexpr std::size_t word = sizeof(std::uint64_t);
   const auto left = static_cast<std::size_t>(held.down.first);
@@ -81,16 +119,18 @@ void blend_columns(std::uint8_t* row, const HeldLines& held) {
   const std::uint8_t* lit = &held.columns[left];
   row += left;
   const std::uint64_t colour = 0x0101010101010101u * held.colour;
-  std::size_t x = 0;
-  for (; x + word <= width; x += word) {
-    std::uint64_t mask, pixels;
-    std::memcpy(&mask, lit + x, word);
-    std::memcpy(&pixels, row + x, word);
-    pixels = (pixels & ~mask) | (colour & mask);
-    std::memcpy(row + x, &pixels, word);
+  if (width < word) {
+    for (std::size_t x = 0; x < width; ++x)
+      if (lit[x]) row[x] = held.colour;
+    return;
   }
-  for (; x < width; ++x)
-    if (lit[x]) row[x] = held.colour;
+  std::uint8_t* const tail = row + width - word;
+  std::uint64_t mask, pixels;
+  std::memcpy(&mask, lit + width - word, sizeof mask);
+  std::memcpy(&pixels, tail, sizeof pixels);
+  for (std::size_t x = 0; x + word < width; x += word) blend_word(row + x, lit + x, colour);
+  pixels = (pixels & ~mask) | (colour & mask);
+  std::memcpy(tail, &pixels, sizeof pixels);
 }
 
 // How the held-back lines cover rows: `solid_columns` when the vertical lines leave no
@@ -100,10 +140,23 @@ struct Cover {
   bool solid_columns, whole_columns, whole_rows;
 };
 
+// Whether every mark from `first` to `last` is set, eight at a time.
+bool all_marked(const std::uint8_t* marks, int first, int last) {
+  constexpr int word = sizeof(std::uint64_t);
+  int x = first;
+  for (; x + word <= last + 1; x += word) {
+    std::uint64_t eight;
+    std::memcpy(&eight, marks + x, sizeof eight);
+    if (eight != ~std::uint64_t{0}) return false;
+  }
+  for (; x <= last; ++x)
+    if (marks[x] == 0) return false;
+  return true;
+}
+
 Cover cover_of(const HeldLines& held) {
-  const bool solid = held.down.any && std::all_of(held.columns.begin() + held.down.first,
-                                                  held.columns.begin() + held.down.last + 1,
-                                                  [](std::uint8_t m) { return m != 0; });
+  const bool solid =
+      held.down.any && all_marked(held.columns.data(), held.down.first, held.down.last);
   return {solid, solid && held.down.first == 0 && held.down.last == screenwidth - 1,
           held.across.any && held.across.from == 0 && held.across.to == screenwidth - 1};
 }
@@ -114,11 +167,17 @@ bool whole(const HeldLines& held, const Cover& cover, int y) {
          (cover.whole_columns && y >= held.down.from && y <= held.down.to);
 }
 
+// The last of the rows from y on that are all covered from edge to edge, when row y is: the
+// vertical lines' rows are taken in one step when they reach both edges.
+int last_whole(const HeldLines& held, const Cover& cover, int y) {
+  if (cover.whole_columns && y >= held.down.from && y <= held.down.to) return held.down.to;
+  return y;
+}
+
 // Whether the held-back lines cover every pixel of the screen.
-bool whole_screen_covered(const HeldLines& held) {
+bool whole_screen_covered(const HeldLines& held, const Cover& cover) {
   if (!held.any) return false;
-  const Cover cover = cover_of(held);
-  for (int y = 0; y < screenheight; ++y)
+  for (int y = 0; y < screenheight; y = last_whole(held, cover, y) + 1)
     if (!whole(held, cover, y)) return false;
   return true;
 }
@@ -128,18 +187,18 @@ bool whole_screen_covered(const HeldLines& held) {
 // blended in), any other row of the vertical lines' extent gets just their columns. Runs of
 // rows covered from edge to edge are one block.
 void write(Screen& screen, HeldLines& held) {
+  const Cover cover = held.any ? cover_of(held) : Cover{};
   // A clear still to be done comes first, unless the lines cover all of it (the finest
   // grid does).
   if (held.clearing) {
     held.clearing = false;
-    if (!whole_screen_covered(held)) screen.pixels.fill(background);
+    if (!whole_screen_covered(held, cover)) screen.pixels.fill(background);
   }
   if (!held.any) return;
   const int top = std::min(held.down.any ? held.down.from : screenheight,
                            held.across.any ? held.across.first : screenheight);
   const int bottom =
       std::max(held.down.any ? held.down.to : -1, held.across.any ? held.across.last : -1);
-  const Cover cover = cover_of(held);
   int run = -1;  // the first of the rows covered whole that are not written yet
   auto endrun = [&](int y) {
     if (run < 0) return;
@@ -148,21 +207,22 @@ void write(Screen& screen, HeldLines& held) {
     run = -1;
   };
   for (int y = top; y <= bottom; ++y) {
-    const bool inrows = held.across.any && held.rows[static_cast<std::size_t>(y)];
-    const bool in_columns = held.down.any && y >= held.down.from && y <= held.down.to;
     if (whole(held, cover, y)) {
       if (run < 0) run = y;
+      y = last_whole(held, cover, y);
       continue;
     }
     endrun(y);
+    const bool inrows = held.across.any && held.rows[static_cast<std::size_t>(y)];
+    const bool in_columns = held.down.any && y >= held.down.from && y <= held.down.to;
     std::uint8_t* row = &screen.pixels[static_cast<std::size_t>(y) * screenwidth];
     if (inrows)
-      std::memset(row + held.across.from, held.colour,
-                  static_cast<std::size_t>(held.across.to - held.across.from + 1));
+      span(row + held.across.from, static_cast<std::size_t>(held.across.to - held.across.from + 1),
+           held.colour);
     if (!in_columns) continue;
     if (cover.solid_columns) {
-      std::memset(row + held.down.first, held.colour,
-                  static_cast<std::size_t>(held.down.last - held.down.first + 1));
+      span(row + held.down.first, static_cast<std::size_t>(held.down.last - held.down.first + 1),
+           held.colour);
     } else {
       blend_columns(row, held);
     }
@@ -202,30 +262,7 @@ struct Canvas {
     for (; row < end; row += screenwidth) span(row, width);
   }
 
-  // One row of `width` pixels (at least 1), as a few overlapping word stores: the sides of
-  // circles and swatches are short, and the rows of the overlays' boxes too short for a
-  // string store to pay its start.
-  void span(std::uint8_t* row, std::size_t width) const {
-    const std::uint64_t eight = 0x0101010101010101u * colour;
-    if (width > 32) {  // 16-byte stores, the last one overlapping: no call, no string start-up
-      const std::array<std::uint64_t, 2> sixteen = {eight, eight};
-      for (std::size_t x = 0; x + 16 < width; x += 16) std::memcpy(row + x, sixteen.data(), 16);
-      std::memcpy(row + width - 16, sixteen.data(), 16);
-      return;
-    }
-    const auto four = static_cast<std::uint32_t>(eight);
-    if (width >= 8) {
-      for (std::size_t x = 0; x + 8 < width; x += 8) std::memcpy(row + x, &eight, 8);
-      std::memcpy(row + width - 8, &eight, 8);
-    } else if (width >= 4) {
-      std::memcpy(row, &four, 4);
-      std::memcpy(row + width - 4, &four, 4);
-    } else {
-      row[0] = colour;
-      row[width - 1] = colour;
-      row[width / 2] = colour;
-    }
-  }
+  void span(std::uint8_t* row, std::size_t width) const { vga::span(row, width, colour); }
 
   // A straight line's box, vertical or horizontal: held back in `held` when given, else
   // filled at once.
@@ -242,13 +279,23 @@ struct Canvas {
   // same kind is held, runs between the same two rows or columns; else those are written
   // first. (Called directly where the record is known, so that no test for null is left.)
   RASTER_INLINE void hold(HeldLines& h, const Box& box, bool down) const {
-    Box b = intersect(box, area);
+    if (down) {
+      hold_along<true>(h, box);
+    } else {
+      hold_along<false>(h, box);
+    }
+  }
+
+  // hold() for one direction, so that each has a path of its own with no choices in it.
+  template <bool down>
+  RASTER_INLINE void hold_along(HeldLines& h, const Box& box) const {
+    const Box b = intersect(box, area);
     if (b.empty()) return;
-    const int left = static_cast<int>(b.left), right = static_cast<int>(b.right);
-    const int top = static_cast<int>(b.top), bottom = static_cast<int>(b.bottom);
     // Along the line, and across it.
-    const int from = down ? top : left, to = down ? bottom : right;
-    const int first = down ? left : top, last = down ? right : bottom;
+    const int from = static_cast<int>(down ? b.top : b.left);
+    const int to = static_cast<int>(down ? b.bottom : b.right);
+    const int first = static_cast<int>(down ? b.left : b.top);
+    const int last = static_cast<int>(down ? b.right : b.bottom);
     HeldLines::Run& run = down ? h.down : h.across;
     if (h.any && (h.colour != colour || (run.any && (run.from != from || run.to != to))))
       write(screen, h);
@@ -258,7 +305,11 @@ struct Canvas {
     run.first = std::min(run.first, first);
     run.last = std::max(run.last, last);
     std::uint8_t* marks = down ? h.columns.data() : h.rows.data();
-    std::fill(marks + first, marks + last + 1, 0xFF);
+    if (last - first <= 2) {  // one to three places across, as every line is: no call
+      marks[first] = marks[(first + last) / 2] = marks[last] = 0xFF;
+    } else {
+      std::fill(marks + first, marks + last + 1, 0xFF);
+    }
   }
 };
 
