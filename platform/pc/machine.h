@@ -50,11 +50,16 @@ struct Machine {
   }
   // buf1 ... bufN for blocks of the heap, null for a null pointer, else the address.
   std::string buffer_name(const void* block) const;
-  // Writes one trace line when the probe keeps a trace.
+  // Writes one trace line when the probe keeps a trace. The line is made out of line, so
+  // that an operation traced by no one carries none of its making.
   template <typename Make>
   void traceop(Make&& make) {
     if (tracing) [[unlikely]]
-      probe->trace(make());
+      write_trace(make);
+  }
+  template <typename Make>
+  [[gnu::cold, gnu::noinline]] void write_trace(Make& make) {
+    probe->trace(make());
   }
 };
 

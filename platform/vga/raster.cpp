@@ -507,17 +507,26 @@ void ring(const Canvas& c, int64_t cx, int64_t cy, int64_t r) {
       gap = near + 1;
     }
     if (gap > far) continue;
+    if (inside) {  // no clipping: straight to the two rows, or the one row at the centre
+      std::uint8_t* const centre =
+          &c.screen.pixels[static_cast<std::size_t>(cy * screenwidth + cx)];
+      const std::ptrdiff_t down = static_cast<std::ptrdiff_t>(d) * screenwidth;
+      if (gap == 0) {
+        const auto width = static_cast<std::size_t>(2 * far + 1);
+        c.span(centre - down - far, width);
+        if (d != 0) c.span(centre + down - far, width);
+      } else {
+        const auto width = static_cast<std::size_t>(far - gap + 1);
+        c.span(centre - down - far, width);
+        c.span(centre - down + gap, width);
+        c.span(centre + down - far, width);
+        c.span(centre + down + gap, width);
+      }
+      continue;
+    }
     for (const int64_t y : {cy - d, cy + d}) {
       if (y < top || y > bottom || (d == 0 && y != cy - d)) continue;
-      if (inside) {  // no clipping: straight to the row
-        std::uint8_t* row = &c.screen.pixels[static_cast<std::size_t>(y * screenwidth + cx)];
-        if (gap == 0) {
-          c.span(row - far, static_cast<std::size_t>(2 * far + 1));
-        } else {
-          c.span(row - far, static_cast<std::size_t>(far - gap + 1));
-          c.span(row + gap, static_cast<std::size_t>(far - gap + 1));
-        }
-      } else if (gap == 0) {
+      if (gap == 0) {
         c.fill({cx - far, y, cx + far, y});
       } else {
         c.fill({cx - far, y, cx - gap, y});
@@ -635,10 +644,12 @@ void Raster::bar(int left, int top, int right, int bottom) {
       .fill(normalised(o.x + left, o.y + top, o.x + right, o.y + bottom));
 }
 
-// Four straight lines of one colour, held back like any others.
+// Four straight lines of one colour, written at once: two short rows and two short
+// columns cost less as four boxes than held back and blended in row by row.
 void Raster::rectangle(int left, int top, int right, int bottom) {
+  flush();
   Origin o = origin_of(pen);
-  Canvas c = canvas_for(screen_, pen, pen.colour, &held());
+  Canvas c = canvas_for(screen_, pen, pen.colour);
   bool thick = pen.thickness == thickwidth;
   int64_t l = o.x + left, t = o.y + top, r = o.x + right, b = o.y + bottom;
   penline(c, thick, l, t, r, t);
