@@ -237,12 +237,10 @@ void write(Screen& screen, HeldLines& held) {
 }
 
 // Where a drawing call may put pixels, and in which colour: screen coordinates throughout.
-// Straight lines go to `held`, when given, to be written together later.
 struct Canvas {
   Screen& screen;
   Box area;  // always inside the screen
   std::uint8_t colour;
-  HeldLines* held = nullptr;
 
   void dot(int64_t x, int64_t y) const {
     if (x < area.left || x > area.right || y < area.top || y > area.bottom) return;
@@ -263,55 +261,69 @@ struct Canvas {
   }
 
   void span(std::uint8_t* row, std::size_t width) const { vga::span(row, width, colour); }
-
-  // A straight line's box, vertical or horizontal: held back in `held` when given, else
-  // filled at once.
-  RASTER_INLINE void straight(const Box& box, bool down) const {
-    if (held != nullptr) {
-      hold(*held, box, down);
-      return;
-    }
-    Box b = intersect(box, area);
-    if (!b.empty()) fill(b);
-  }
-
-  // The same box held back with the lines before it when it has their colour and, if the
-  // same kind is held, runs between the same two rows or columns; else those are written
-  // first. (Called directly where the record is known, so that no test for null is left.)
-  RASTER_INLINE void hold(HeldLines& h, const Box& box, bool down) const {
-    if (down) {
-      hold_along<true>(h, box);
-    } else {
-      hold_along<false>(h, box);
-    }
-  }
-
-  // hold() for one direction, so that each has a path of its own with no choices in it.
-  template <bool down>
-  RASTER_INLINE void hold_along(HeldLines& h, const Box& box) const {
-    const Box b = intersect(box, area);
-    if (b.empty()) return;
-    // Along the line, and across it.
-    const int from = static_cast<int>(down ? b.top : b.left);
-    const int to = static_cast<int>(down ? b.bottom : b.right);
-    const int first = static_cast<int>(down ? b.left : b.top);
-    const int last = static_cast<int>(down ? b.right : b.bottom);
-    HeldLines::Run& run = down ? h.down : h.across;
-    if (h.any && (h.colour != colour || (run.any && (run.from != from || run.to != to))))
-      write(screen, h);
-    h.any = true;
-    h.colour = colour;
-    if (!run.any) run = {true, from, to, first, last};
-    run.first = std::min(run.first, first);
-    run.last = std::max(run.last, last);
-    std::uint8_t* marks = down ? h.columns.data() : h.rows.data();
-    if (last - first <= 2) {  // one to three places across, as every line is: no call
-      marks[first] = marks[(first + last) / 2] = marks[last] = 0xFF;
-    } else {
-      std::fill(marks + first, marks + last + 1, 0xFF);
-    }
-  }
 };
+
+// A clipped straight line as the held lines record it: the stretch along it (rows for a
+// vertical line, columns for a horizontal one), and the places across it that it covers.
+struct Stretch {
+  int from, to, first, last;
+};
+
+template <bool down>
+RASTER_INLINE Stretch stretch_of(const Box& b) {
+  if (down) {
+    return {static_cast<int>(b.top), static_cast<int>(b.bottom), static_cast<int>(b.left),
+            static_cast<int>(b.right)};
+  }
+  return {static_cast<int>(b.left), static_cast<int>(b.right), static_cast<int>(b.top),
+          static_cast<int>(b.bottom)};
+}
+
+// Whether what is held takes the line as it is: nothing held, or the same colour and, for the
+// kind held already, the same stretch along.
+template <bool down>
+RASTER_INLINE bool takes(const HeldLines& h, std::uint8_t colour, const Stretch& s) {
+  const HeldLines::Run& run = down ? h.down : h.across;
+  return !h.any || (h.colour == colour && (!run.any || (run.from == s.from && run.to == s.to)));
+}
+
+// Adds a line that what is held takes.
+template <bool down>
+RASTER_INLINE void keep(HeldLines& h, std::uint8_t colour, const Stretch& s) {
+  HeldLines::Run& run = down ? h.down : h.across;
+  h.any = true;
+  h.colour = colour;
+  if (!run.any) run = {true, s.from, s.to, s.first, s.last};
+  run.first = std::min(run.first, s.first);
+  run.last = std::max(run.last, s.last);
+  std::uint8_t* marks = down ? h.columns.data() : h.rows.data();
+  if (s.last - s.first <= 2) {  // one to three places across, as every line is: no call
+    marks[s.first] = marks[(s.first + s.last) / 2] = marks[s.last] = 0xFF;
+  } else {
+    std::fill(marks + s.first, marks + s.last + 1, 0xFF);
+  }
+}
+
+// What is held written out first, then the line held in its place: rare (once per grid), so
+// a function of its own, which leaves the usual path calling nothing and saving no registers.
+template <bool down>
+[[gnu::noinline]] void write_and_keep(Screen& screen, HeldLines& h, std::uint8_t colour,
+                                      Stretch s) {
+  write(screen, h);
+  keep<down>(h, colour, s);
+}
+
+// A clipped straight line held back with the lines before it when they take it; else those
+// are written first.
+template <bool down>
+RASTER_INLINE void hold(Screen& screen, HeldLines& h, std::uint8_t colour, const Box& b) {
+  const Stretch s = stretch_of<down>(b);
+  if (!takes<down>(h, colour, s)) [[unlikely]] {
+    write_and_keep<down>(screen, h, colour, s);
+    return;
+  }
+  keep<down>(h, colour, s);
+}
 
 // The box a straight line covers (thin, or by the thick-line rule), and whether it runs
 // down the screen (a thick point runs across).
@@ -366,7 +378,7 @@ void bresenham(int64_t major1, int64_t minor1, int64_t major2, int64_t minor2, i
 void thinline(const Canvas& c, int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
   if (x1 == x2 || y1 == y2) {
     const Straight s = straight_line(false, x1, y1, x2, y2);
-    c.straight(s.box, s.down);
+    c.fill(s.box);
     return;
   }
   int64_t dx = x2 > x1 ? x2 - x1 : x1 - x2;
@@ -389,7 +401,7 @@ void thick_line(const Canvas& c, int64_t x1, int64_t y1, int64_t x2, int64_t y2)
   bool across = dx >= dy;
   if (x1 == x2 || y1 == y2) {  // one filled block instead of three strided passes
     const Straight s = straight_line(true, x1, y1, x2, y2);
-    c.straight(s.box, s.down);
+    c.fill(s.box);
     return;
   }
   for (int64_t k = -1; k <= 1; ++k) {
@@ -540,11 +552,14 @@ void ring(const Canvas& c, int64_t cx, int64_t cy, int64_t r) {
 // centre than r + 1).
 constexpr int64_t ring_fits_64_bits = int64_t{1} << 28;
 
-RASTER_INLINE Canvas canvas_for(Screen& screen, const Pen& pen, int colour,
-                                HeldLines* held = nullptr) {
+// The drawing area: the viewport when it clips, else the whole screen; never beyond it.
+RASTER_INLINE Box area_of(const Pen& pen) {
   const Viewport& v = pen.viewport;
-  Box area = v.clip ? intersect(whole_screen, {v.left, v.top, v.right, v.bottom}) : whole_screen;
-  return {screen, area, static_cast<std::uint8_t>(colour & 15), held};
+  return v.clip ? intersect(whole_screen, {v.left, v.top, v.right, v.bottom}) : whole_screen;
+}
+
+RASTER_INLINE Canvas canvas_for(Screen& screen, const Pen& pen, int colour) {
+  return {screen, area_of(pen), static_cast<std::uint8_t>(colour & 15)};
 }
 
 struct Origin {
@@ -607,16 +622,30 @@ void Raster::clearviewport() {
   Canvas{screen_, whole_screen, background}.fill({v.left, v.top, v.right, v.bottom});
 }
 
+// A straight line is held back on a path that calls nothing: a grid sends over a thousand.
 void Raster::line(int x1, int y1, int x2, int y2) {
-  Origin o = origin_of(pen);
-  const bool thick = pen.thickness == thickwidth;
-  if (x1 == x2 || y1 == y2) {
-    const Straight s = straight_line(thick, o.x + x1, o.y + y1, o.x + x2, o.y + y2);
-    canvas_for(screen_, pen, pen.colour).hold(held(), s.box, s.down);
+  if (x1 != x2 && y1 != y2) {
+    sloped_line(x1, y1, x2, y2);
     return;
   }
+  const Origin o = origin_of(pen);
+  const bool thick = pen.thickness == thickwidth;
+  const Straight s = straight_line(thick, o.x + x1, o.y + y1, o.x + x2, o.y + y2);
+  const Box b = intersect(s.box, area_of(pen));
+  if (b.empty()) return;
+  const auto colour = static_cast<std::uint8_t>(pen.colour & 15);
+  if (s.down) {
+    hold<true>(screen_, held(), colour, b);
+  } else {
+    hold<false>(screen_, held(), colour, b);
+  }
+}
+
+[[gnu::noinline]] void Raster::sloped_line(int x1, int y1, int x2, int y2) {
   flush();
-  penline(canvas_for(screen_, pen, pen.colour), thick, o.x + x1, o.y + y1, o.x + x2, o.y + y2);
+  const Origin o = origin_of(pen);
+  penline(canvas_for(screen_, pen, pen.colour), pen.thickness == thickwidth, o.x + x1, o.y + y1,
+          o.x + x2, o.y + y2);
 }
 
 void Raster::circle(int x, int y, int radius) {
@@ -772,8 +801,27 @@ void whole_cell(std::uint8_t* at, const std::array<std::uint8_t, 8>& rows, std::
   }
 }
 
+// Two whole cells side by side: every row one 16-byte blend of the colour under both
+// glyphs' masks, as a vector of two words (on a target without 16-byte registers, simply
+// the two words), so a line of text costs half the reads and writes of cell by cell.
+using WordPair = std::uint64_t __attribute__((vector_size(16)));
+
+void cell_pair(std::uint8_t* at, const std::array<std::uint8_t, 8>& left,
+               const std::array<std::uint8_t, 8>& right, std::uint64_t colour) {
+  const WordPair colours = {colour, colour};
+  for (std::size_t row = 0; row < 8; ++row, at += screenwidth) {
+    const WordPair mask = {spread[left[row]], spread[right[row]]};
+    WordPair pixels;
+    std::memcpy(&pixels, at, sizeof pixels);
+    pixels = (pixels & ~mask) | (colours & mask);
+    std::memcpy(at, &pixels, sizeof pixels);
+  }
+}
+
 }  // namespace
 
+// The cells that lie wholly inside the drawing area are one run in the middle of the line
+// (none when its rows are cut): those go in pairs, the rest through glyph(), clipped.
 void Raster::glyphs(int x, int y, const std::array<std::uint8_t, 8>* const* cells,
                     std::size_t count, int c) {
   flush();
@@ -781,16 +829,23 @@ void Raster::glyphs(int x, int y, const std::array<std::uint8_t, 8>* const* cell
   const Canvas canvas = canvas_for(screen_, pen, c);
   const std::uint64_t colour = 0x0101010101010101u * canvas.colour;
   const int64_t top = o.y + y;
-  for (std::size_t i = 0; i < count; ++i) {
-    const int64_t left = o.x + x + 8 * static_cast<int64_t>(i);
-    const Box cell{left, top, left + 7, top + 7};
-    if (intersect(cell, canvas.area) == cell) {
-      whole_cell(&screen_.pixels[static_cast<std::size_t>(top * screenwidth + left)], *cells[i],
-                 colour);
-    } else {
-      glyph(x + 8 * static_cast<int>(i), y, *cells[i], c);
-    }
+  auto left_of = [&](std::size_t i) { return o.x + x + 8 * static_cast<int64_t>(i); };
+  auto whole = [&](std::size_t i) {
+    const Box cell{left_of(i), top, left_of(i) + 7, top + 7};
+    return intersect(cell, canvas.area) == cell;
+  };
+  auto clipped = [&](std::size_t i) { glyph(x + 8 * static_cast<int>(i), y, *cells[i], c); };
+  std::size_t i = 0;
+  for (; i < count && !whole(i); ++i) clipped(i);
+  std::size_t end = i;
+  while (end < count && whole(end)) ++end;
+  std::uint8_t* const row = &screen_.pixels[static_cast<std::size_t>(top * screenwidth)];
+  for (; i + 2 <= end; i += 2) cell_pair(row + left_of(i), *cells[i], *cells[i + 1], colour);
+  if (i < end) {
+    whole_cell(row + left_of(i), *cells[i], colour);
+    ++i;
   }
+  for (; i < count; ++i) clipped(i);
 }
 
 // Clipped once for the whole cell; each row inside is then one 8-byte blend, its clipped
