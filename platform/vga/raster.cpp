@@ -475,18 +475,13 @@ void outline(const Canvas& c, int64_t cx, int64_t cy, int64_t r) {
   }
 }
 
-// Keeps `s` the largest value with s * s <= n as n changes a little from row to row: a
-// few steps up or down, or a fresh root when n has moved far.
+// Keeps `s` the largest value with s * s <= n as n falls a little from row to row (the
+// rows go outwards): a few steps down, or a fresh root when n has fallen far.
 template <class Number>
-int64_t follow_floor(int64_t s, Number n) {
+int64_t fall_floor(int64_t s, Number n) {
   for (int tries = 0; tries < 4; ++tries) {
-    if (Number{s} * s > n) {
-      --s;
-    } else if (Number{s + 1} * (s + 1) <= n) {
-      ++s;
-    } else {
-      return s;
-    }
+    if (Number{s} * s <= n) return s;
+    --s;
   }
   return floor_sqrt(n);
 }
@@ -507,15 +502,21 @@ void ring(const Canvas& c, int64_t cx, int64_t cy, int64_t r) {
   const int64_t farthest = std::max(cy - top, bottom - cy);
   const bool inside = intersect(c.area, {cx - r - 1, cy - r - 1, cx + r + 1, cy + r + 1}) ==
                       Box{cx - r - 1, cy - r - 1, cx + r + 1, cy + r + 1};
-  int64_t far = 0, near = 0;  // the last roots, where the next ones start looking
+  // The largest |x - cx| in the ring on rows d from the centre, and the largest just inside
+  // its hole: the roots of these, which only fall as d grows.
+  auto outer_square = [&](int64_t d) { return (outer - Number{4} * d * d - 1) / 4; };
+  // The smallest s with s * s >= m is one more than the largest with s * s <= m - 1.
+  auto inner_square = [&](int64_t d) { return (inner - Number{4} * d * d + 3) / 4 - 1; };
+  const Number nearest2 = Number{4} * nearest * nearest;
+  int64_t far = nearest2 < outer ? floor_sqrt(outer_square(nearest)) : 0;
+  int64_t near = inner > nearest2 ? floor_sqrt(inner_square(nearest)) : 0;
   for (int64_t d = nearest; d <= farthest; ++d) {
     const Number dy2 = Number{4} * d * d;
     if (dy2 >= outer) break;
-    far = follow_floor(far, (outer - dy2 - 1) / 4);
+    far = fall_floor(far, outer_square(d));
     int64_t gap = 0;  // the smallest |x - cx| in the ring on these rows
     if (inner > dy2) {
-      // The smallest s with s * s >= m is one more than the largest with s * s <= m - 1.
-      near = follow_floor(near, (inner - dy2 + 3) / 4 - 1);
+      near = fall_floor(near, inner_square(d));
       gap = near + 1;
     }
     if (gap > far) continue;
@@ -694,13 +695,20 @@ std::uint16_t Raster::imagesize(int left, int top, int right, int bottom) {
 
 namespace {
 
-// A row of pixels as it is, in 16-byte blocks: for rows of a few hundred bytes these beat
-// the string instruction the compiler otherwise puts in for a copy of unknown length.
+// A row of pixels as it is, in 16-byte blocks, four to a step: for rows of a few hundred
+// bytes these beat the library's copy and the string instruction the compiler otherwise
+// puts in for a copy of unknown length. The last block overlaps the one before rather than
+// finishing byte by byte: the two places do not overlap, so it writes what is there.
 void copyrow(const std::uint8_t* __restrict from, std::uint8_t* __restrict to, std::size_t count) {
   constexpr std::size_t block = 16;
+  if (count < block) {
+    for (std::size_t i = 0; i < count; ++i) to[i] = from[i];
+    return;
+  }
   std::size_t i = 0;
+  for (; i + 4 * block <= count; i += 4 * block) std::memcpy(to + i, from + i, 4 * block);
   for (; i + block <= count; i += block) std::memcpy(to + i, from + i, block);
-  for (; i < count; ++i) to[i] = from[i];
+  if (i < count) std::memcpy(to + count - block, from + count - block, block);
 }
 
 // Copies pixels keeping only their colour number, so the screen never holds more than 0-15
