@@ -84,8 +84,13 @@ RASTER_INLINE void span(std::uint8_t* row, std::size_t width, std::uint8_t colou
     return;
   }
   const auto four = static_cast<std::uint32_t>(eight);
-  if (width >= 8) {
-    for (std::size_t x = 0; x + 8 < width; x += 8) std::memcpy(row + x, &eight, 8);
+  if (width >= 16) {  // four stores, the middle two overlapping as they must
+    std::memcpy(row, &eight, 8);
+    std::memcpy(row + 8, &eight, 8);
+    std::memcpy(row + width - 16, &eight, 8);
+    std::memcpy(row + width - 8, &eight, 8);
+  } else if (width >= 8) {
+    std::memcpy(row, &eight, 8);
     std::memcpy(row + width - 8, &eight, 8);
   } else if (width >= 4) {
     std::memcpy(row, &four, 4);
