@@ -84,6 +84,8 @@ Outcome run(Backend& backend, void (*entry)(), Probe* probe) {
   Memory& memory = active == nullptr ? shared : own.emplace();
   memory.clear();
   Placed machine(memory, backend, probe);
+  // A run started from inside another gives the machine back to that one when it ends.
+  Machine* const outer_machine = active;
   active = machine.get();
   Outcome outcome;
 #if defined(__cpp_exceptions)
@@ -94,7 +96,7 @@ Outcome run(Backend& backend, void (*entry)(), Probe* probe) {
   } catch (const StopRun&) {
     outcome = Outcome{Outcome::stopped, 0};
   } catch (...) {
-    active = nullptr;
+    active = outer_machine;
     throw;
   }
 #else
@@ -109,7 +111,7 @@ Outcome run(Backend& backend, void (*entry)(), Probe* probe) {
   }
   exit_jump = outer;
 #endif
-  active = nullptr;
+  active = outer_machine;
   return outcome;
 }
 
