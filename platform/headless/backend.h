@@ -29,7 +29,8 @@ class Backend final : public pc::Backend, public pc::Probe {
 
   // Called as things happen, when set: with the screen at every wait (before the run stops
   // for want of keys), with every piece of standard output, with every trace line. An
-  // exception thrown from one ends the run and comes out of run.
+  // exception thrown from one ends the run and comes out of run. Whether a run is traced is
+  // settled as it starts: an ontrace first set later in the run gets no lines from it.
   std::function<void(const Shot&)> onscreen;
   std::function<void(std::string_view)> onoutput;
   std::function<void(std::string_view)> ontrace;

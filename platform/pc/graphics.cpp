@@ -25,6 +25,21 @@ std::string args(std::initializer_list<int> values) {
   return out;
 }
 
+// Traces an operation whose arguments are all integers, as its name and their values, when
+// the run keeps a trace. The line is made in a function of its own that takes the values
+// as they are, so the operation hands them on only when they are traced: a frame of the
+// finest grid draws over a thousand lines.
+template <typename... Ints>
+[[gnu::cold, gnu::noinline]] void write_int_trace(Machine& machine, const char* name,
+                                                  Ints... values) {
+  machine.probe->trace(name + args({values...}));
+}
+template <typename... Ints>
+inline void trace_ints(Machine& machine, const char* name, Ints... values) {
+  if (machine.tracing) [[unlikely]]
+    write_int_trace(machine, name, values...);
+}
+
 // The driver and mode that detection reports for the display the back-end has.
 struct Detection {
   int driver, mode;
@@ -153,7 +168,7 @@ const char* grapherrormsg(int errorcode) {
 
 void setbkcolor(int color) {
   Machine& machine = current();
-  machine.traceop([&] { return "setbkcolor" + args({color}); });
+  trace_ints(machine, "setbkcolor", color);
   if (!drawable(machine)) return;
   // The background is palette entry 0; the palette is not emulated, so only black, the
   // default, can be chosen.
@@ -162,7 +177,7 @@ void setbkcolor(int color) {
 
 void setcolor(int color) {
   Machine& machine = current();
-  machine.traceop([&] { return "setcolor" + args({color}); });
+  trace_ints(machine, "setcolor", color);
   if (drawable(machine)) machine.raster.pen.colour = color & 15;
 }
 
@@ -203,7 +218,7 @@ void setfillstyle(int pattern, int color) {
 
 void setviewport(int left, int top, int right, int bottom, int clip) {
   Machine& machine = current();
-  machine.traceop([&] { return "setviewport" + args({left, top, right, bottom, clip}); });
+  trace_ints(machine, "setviewport", left, top, right, bottom, clip);
   if (!drawable(machine)) return;
   if (left < 0 || top < 0 || right >= vga::screenwidth || bottom >= vga::screenheight ||
       left > right || top > bottom) {
@@ -227,25 +242,25 @@ void clearviewport() {
 
 void line(int x1, int y1, int x2, int y2) {
   Machine& machine = current();
-  machine.traceop([&] { return "line" + args({x1, y1, x2, y2}); });
+  trace_ints(machine, "line", x1, y1, x2, y2);
   if (drawable(machine)) machine.raster.line(x1, y1, x2, y2);
 }
 
 void circle(int x, int y, int radius) {
   Machine& machine = current();
-  machine.traceop([&] { return "circle" + args({x, y, radius}); });
+  trace_ints(machine, "circle", x, y, radius);
   if (drawable(machine)) machine.raster.circle(x, y, radius);
 }
 
 void bar(int left, int top, int right, int bottom) {
   Machine& machine = current();
-  machine.traceop([&] { return "bar" + args({left, top, right, bottom}); });
+  trace_ints(machine, "bar", left, top, right, bottom);
   if (drawable(machine)) machine.raster.bar(left, top, right, bottom);
 }
 
 void rectangle(int left, int top, int right, int bottom) {
   Machine& machine = current();
-  machine.traceop([&] { return "rectangle" + args({left, top, right, bottom}); });
+  trace_ints(machine, "rectangle", left, top, right, bottom);
   if (drawable(machine)) machine.raster.rectangle(left, top, right, bottom);
 }
 

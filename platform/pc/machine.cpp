@@ -12,8 +12,10 @@
 
 namespace pc {
 
+Machine* detail::active = nullptr;
+
 namespace {
-Machine* active = nullptr;
+using detail::active;
 #if !defined(__cpp_exceptions)
 // Where exit_run goes back to: the innermost run's, with the status it carries.
 std::jmp_buf* exit_jump = nullptr;
@@ -21,17 +23,13 @@ int exit_status = 0;
 #endif
 }  // namespace
 
-Machine& current() {
-  // In every build: a call with no machine under it would otherwise touch freed memory.
-  if (active == nullptr) {
+void detail::outside_run() {
 #if defined(__cpp_exceptions)
-    throw std::logic_error("a platform operation was called outside pc::run");
+  throw std::logic_error("a platform operation was called outside pc::run");
 #else
-    std::fputs("a platform operation was called outside pc::run\n", stderr);
-    std::abort();
+  std::fputs("a platform operation was called outside pc::run\n", stderr);
+  std::abort();
 #endif
-  }
-  return *active;
 }
 
 void exit_run(int status) {
@@ -86,6 +84,8 @@ Outcome run(Backend& backend, void (*entry)(), Probe* probe) {
   Memory& memory = active == nullptr ? shared : own.emplace();
   memory.clear();
   Placed machine(memory, backend, probe);
+  // A run started from inside another gives the machine back to that one when it ends.
+  Machine* const outer_machine = active;
   active = machine.get();
   Outcome outcome;
 #if defined(__cpp_exceptions)
@@ -96,7 +96,7 @@ Outcome run(Backend& backend, void (*entry)(), Probe* probe) {
   } catch (const StopRun&) {
     outcome = Outcome{Outcome::stopped, 0};
   } catch (...) {
-    active = nullptr;
+    active = outer_machine;
     throw;
   }
 #else
@@ -111,7 +111,7 @@ Outcome run(Backend& backend, void (*entry)(), Probe* probe) {
   }
   exit_jump = outer;
 #endif
-  active = nullptr;
+  active = outer_machine;
   return outcome;
 }
 

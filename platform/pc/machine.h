@@ -18,10 +18,16 @@
 namespace pc {
 
 struct Machine {
-  Machine(Backend& backend, Probe* probe) : backend(backend), probe(probe) { vga::resettext(text); }
+  Machine(Backend& backend, Probe* probe)
+      : backend(backend), probe(probe), tracing(probe != nullptr && probe->tracing()) {
+    vga::resettext(text);
+  }
 
   Backend& backend;
   Probe* probe;  // null: no trace, no failures on demand
+  // Whether the probe keeps a trace: asked once, as the run starts, since every operation
+  // the program calls (over a thousand a frame) looks at it.
+  const bool tracing;
   vga::Screen screen;
   vga::Raster raster{screen};
   vga::TextMode text;
@@ -44,16 +50,33 @@ struct Machine {
   }
   // buf1 ... bufN for blocks of the heap, null for a null pointer, else the address.
   std::string buffer_name(const void* block) const;
-  // Writes one trace line when the probe keeps a trace.
+  // Writes one trace line when the probe keeps a trace. The line is made out of line, so
+  // that an operation traced by no one carries none of its making.
   template <typename Make>
   void traceop(Make&& make) {
-    if (probe != nullptr && probe->tracing()) probe->trace(make());
+    if (tracing) [[unlikely]]
+      write_trace(make);
+  }
+  template <typename Make>
+  [[gnu::cold, gnu::noinline]] void write_trace(Make& make) {
+    probe->trace(make());
   }
 };
 
+namespace detail {
+extern Machine* active;  // set by run() for the length of a run
+[[noreturn]] void outside_run();
+}  // namespace detail
+
 // The machine the program runs on now; run() sets it for the length of a run. Throws
-// std::logic_error outside a run.
-Machine& current();
+// std::logic_error outside a run. Inline, with the error out of line: every operation the
+// program calls starts here.
+inline Machine& current() {
+  // In every build: a call with no machine under it would otherwise touch freed memory.
+  if (detail::active == nullptr) [[unlikely]]
+    detail::outside_run();
+  return *detail::active;
+}
 
 // How dos::exit leaves the program: caught by run().
 struct ExitRun {

@@ -12,6 +12,7 @@ class Probe {
  public:
   virtual ~Probe() = default;
 
+  // Whether the run keeps a trace: asked once, when the run starts.
   virtual bool tracing() const = 0;
   virtual void trace(std::string_view line) = 0;
   // A negative graphics error code that entering graphics fails with, without asking the

@@ -72,8 +72,51 @@ Box normalised(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
 
 constexpr Box whole_screen{0, 0, screenwidth - 1, screenheight - 1};
 
+// One row of `width` pixels (at least 1) in one colour, as a few overlapping word stores:
+// the sides of circles and swatches are short, and the rows of the overlays' boxes and of
+// held lines too short for a call or a string store to pay its start.
+RASTER_INLINE void span(std::uint8_t* row, std::size_t width, std::uint8_t colour) {
+  const std::uint64_t eight = 0x0101010101010101u * colour;
+  if (width > 32) {  // 16-byte stores, the last one overlapping
+    const std::array<std::uint64_t, 2> sixteen = {eight, eight};
+    for (std::size_t x = 0; x + 16 < width; x += 16) std::memcpy(row + x, sixteen.data(), 16);
+    std::memcpy(row + width - 16, sixteen.data(), 16);
+    return;
+  }
+  const auto four = static_cast<std::uint32_t>(eight);
+  if (width >= 16) {  // four stores, the middle two overlapping as they must
+    std::memcpy(row, &eight, 8);
+    std::memcpy(row + 8, &eight, 8);
+    std::memcpy(row + width - 16, &eight, 8);
+    std::memcpy(row + width - 8, &eight, 8);
+  } else if (width >= 8) {
+    std::memcpy(row, &eight, 8);
+    std::memcpy(row + width - 8, &eight, 8);
+  } else if (width >= 4) {
+    std::memcpy(row, &four, 4);
+    std::memcpy(row + width - 4, &four, 4);
+  } else {
+    row[0] = colour;
+    row[width - 1] = colour;
+    row[width / 2] = colour;
+  }
+}
+
+// The colour blended into eight pixels where `mask` has 0xFF bytes.
+RASTER_INLINE void blend_word(std::uint8_t* at, const std::uint8_t* mask_bytes,
+                              std::uint64_t colour) {
+  std::uint64_t mask, pixels;
+  std::memcpy(&mask, mask_bytes, sizeof mask);
+  std::memcpy(&pixels, at, sizeof pixels);
+  pixels = (pixels & ~mask) | (colour & mask);
+  std::memcpy(at, &pixels, sizeof pixels);
+}
+
 // The held-back vertical lines on one row: the covered columns blended in as 8-byte words
-// (plain C++, so every target the raster is built for gets it).
+// (plain C++, so every target the raster is built for gets it), the last word overlapping
+// the one before rather than finishing byte by byte. That word is read before the others are
+// written, so no read waits on a store it half overlaps, and written last: its pixels that
+// the others cover come out the same, since the blend depends only on the pixel and mask.
 void blend_columns(std::uint8_t* row, const HeldLines& held) {
   constexpr std::size_t word = sizeof(std::uint64_t);
   const auto left = static_cast<std::size_t>(held.down.first);
@@ -81,16 +124,18 @@ void blend_columns(std::uint8_t* row, const HeldLines& held) {
   const std::uint8_t* lit = &held.columns[left];
   row += left;
   const std::uint64_t colour = 0x0101010101010101u * held.colour;
-  std::size_t x = 0;
-  for (; x + word <= width; x += word) {
-    std::uint64_t mask, pixels;
-    std::memcpy(&mask, lit + x, word);
-    std::memcpy(&pixels, row + x, word);
-    pixels = (pixels & ~mask) | (colour & mask);
-    std::memcpy(row + x, &pixels, word);
+  if (width < word) {
+    for (std::size_t x = 0; x < width; ++x)
+      if (lit[x]) row[x] = held.colour;
+    return;
   }
-  for (; x < width; ++x)
-    if (lit[x]) row[x] = held.colour;
+  std::uint8_t* const tail = row + width - word;
+  std::uint64_t mask, pixels;
+  std::memcpy(&mask, lit + width - word, sizeof mask);
+  std::memcpy(&pixels, tail, sizeof pixels);
+  for (std::size_t x = 0; x + word < width; x += word) blend_word(row + x, lit + x, colour);
+  pixels = (pixels & ~mask) | (colour & mask);
+  std::memcpy(tail, &pixels, sizeof pixels);
 }
 
 // How the held-back lines cover rows: `solid_columns` when the vertical lines leave no
@@ -100,10 +145,23 @@ struct Cover {
   bool solid_columns, whole_columns, whole_rows;
 };
 
+// Whether every mark from `first` to `last` is set, eight at a time.
+bool all_marked(const std::uint8_t* marks, int first, int last) {
+  constexpr int word = sizeof(std::uint64_t);
+  int x = first;
+  for (; x + word <= last + 1; x += word) {
+    std::uint64_t eight;
+    std::memcpy(&eight, marks + x, sizeof eight);
+    if (eight != ~std::uint64_t{0}) return false;
+  }
+  for (; x <= last; ++x)
+    if (marks[x] == 0) return false;
+  return true;
+}
+
 Cover cover_of(const HeldLines& held) {
-  const bool solid = held.down.any && std::all_of(held.columns.begin() + held.down.first,
-                                                  held.columns.begin() + held.down.last + 1,
-                                                  [](std::uint8_t m) { return m != 0; });
+  const bool solid =
+      held.down.any && all_marked(held.columns.data(), held.down.first, held.down.last);
   return {solid, solid && held.down.first == 0 && held.down.last == screenwidth - 1,
           held.across.any && held.across.from == 0 && held.across.to == screenwidth - 1};
 }
@@ -114,11 +172,17 @@ bool whole(const HeldLines& held, const Cover& cover, int y) {
          (cover.whole_columns && y >= held.down.from && y <= held.down.to);
 }
 
+// The last of the rows from y on that are all covered from edge to edge, when row y is: the
+// vertical lines' rows are taken in one step when they reach both edges.
+int last_whole(const HeldLines& held, const Cover& cover, int y) {
+  if (cover.whole_columns && y >= held.down.from && y <= held.down.to) return held.down.to;
+  return y;
+}
+
 // Whether the held-back lines cover every pixel of the screen.
-bool whole_screen_covered(const HeldLines& held) {
+bool whole_screen_covered(const HeldLines& held, const Cover& cover) {
   if (!held.any) return false;
-  const Cover cover = cover_of(held);
-  for (int y = 0; y < screenheight; ++y)
+  for (int y = 0; y < screenheight; y = last_whole(held, cover, y) + 1)
     if (!whole(held, cover, y)) return false;
   return true;
 }
@@ -128,18 +192,18 @@ bool whole_screen_covered(const HeldLines& held) {
 // blended in), any other row of the vertical lines' extent gets just their columns. Runs of
 // rows covered from edge to edge are one block.
 void write(Screen& screen, HeldLines& held) {
+  const Cover cover = held.any ? cover_of(held) : Cover{};
   // A clear still to be done comes first, unless the lines cover all of it (the finest
   // grid does).
   if (held.clearing) {
     held.clearing = false;
-    if (!whole_screen_covered(held)) screen.pixels.fill(background);
+    if (!whole_screen_covered(held, cover)) screen.pixels.fill(background);
   }
   if (!held.any) return;
   const int top = std::min(held.down.any ? held.down.from : screenheight,
                            held.across.any ? held.across.first : screenheight);
   const int bottom =
       std::max(held.down.any ? held.down.to : -1, held.across.any ? held.across.last : -1);
-  const Cover cover = cover_of(held);
   int run = -1;  // the first of the rows covered whole that are not written yet
   auto endrun = [&](int y) {
     if (run < 0) return;
@@ -148,21 +212,22 @@ void write(Screen& screen, HeldLines& held) {
     run = -1;
   };
   for (int y = top; y <= bottom; ++y) {
-    const bool inrows = held.across.any && held.rows[static_cast<std::size_t>(y)];
-    const bool in_columns = held.down.any && y >= held.down.from && y <= held.down.to;
     if (whole(held, cover, y)) {
       if (run < 0) run = y;
+      y = last_whole(held, cover, y);
       continue;
     }
     endrun(y);
+    const bool inrows = held.across.any && held.rows[static_cast<std::size_t>(y)];
+    const bool in_columns = held.down.any && y >= held.down.from && y <= held.down.to;
     std::uint8_t* row = &screen.pixels[static_cast<std::size_t>(y) * screenwidth];
     if (inrows)
-      std::memset(row + held.across.from, held.colour,
-                  static_cast<std::size_t>(held.across.to - held.across.from + 1));
+      span(row + held.across.from, static_cast<std::size_t>(held.across.to - held.across.from + 1),
+           held.colour);
     if (!in_columns) continue;
     if (cover.solid_columns) {
-      std::memset(row + held.down.first, held.colour,
-                  static_cast<std::size_t>(held.down.last - held.down.first + 1));
+      span(row + held.down.first, static_cast<std::size_t>(held.down.last - held.down.first + 1),
+           held.colour);
     } else {
       blend_columns(row, held);
     }
@@ -177,12 +242,10 @@ void write(Screen& screen, HeldLines& held) {
 }
 
 // Where a drawing call may put pixels, and in which colour: screen coordinates throughout.
-// Straight lines go to `held`, when given, to be written together later.
 struct Canvas {
   Screen& screen;
   Box area;  // always inside the screen
   std::uint8_t colour;
-  HeldLines* held = nullptr;
 
   void dot(int64_t x, int64_t y) const {
     if (x < area.left || x > area.right || y < area.top || y > area.bottom) return;
@@ -202,65 +265,70 @@ struct Canvas {
     for (; row < end; row += screenwidth) span(row, width);
   }
 
-  // One row of `width` pixels (at least 1), as a few overlapping word stores: the sides of
-  // circles and swatches are short, and the rows of the overlays' boxes too short for a
-  // string store to pay its start.
-  void span(std::uint8_t* row, std::size_t width) const {
-    const std::uint64_t eight = 0x0101010101010101u * colour;
-    if (width > 32) {  // 16-byte stores, the last one overlapping: no call, no string start-up
-      const std::array<std::uint64_t, 2> sixteen = {eight, eight};
-      for (std::size_t x = 0; x + 16 < width; x += 16) std::memcpy(row + x, sixteen.data(), 16);
-      std::memcpy(row + width - 16, sixteen.data(), 16);
-      return;
-    }
-    const auto four = static_cast<std::uint32_t>(eight);
-    if (width >= 8) {
-      for (std::size_t x = 0; x + 8 < width; x += 8) std::memcpy(row + x, &eight, 8);
-      std::memcpy(row + width - 8, &eight, 8);
-    } else if (width >= 4) {
-      std::memcpy(row, &four, 4);
-      std::memcpy(row + width - 4, &four, 4);
-    } else {
-      row[0] = colour;
-      row[width - 1] = colour;
-      row[width / 2] = colour;
-    }
-  }
-
-  // A straight line's box, vertical or horizontal: held back in `held` when given, else
-  // filled at once.
-  RASTER_INLINE void straight(const Box& box, bool down) const {
-    if (held != nullptr) {
-      hold(*held, box, down);
-      return;
-    }
-    Box b = intersect(box, area);
-    if (!b.empty()) fill(b);
-  }
-
-  // The same box held back with the lines before it when it has their colour and, if the
-  // same kind is held, runs between the same two rows or columns; else those are written
-  // first. (Called directly where the record is known, so that no test for null is left.)
-  RASTER_INLINE void hold(HeldLines& h, const Box& box, bool down) const {
-    Box b = intersect(box, area);
-    if (b.empty()) return;
-    const int left = static_cast<int>(b.left), right = static_cast<int>(b.right);
-    const int top = static_cast<int>(b.top), bottom = static_cast<int>(b.bottom);
-    // Along the line, and across it.
-    const int from = down ? top : left, to = down ? bottom : right;
-    const int first = down ? left : top, last = down ? right : bottom;
-    HeldLines::Run& run = down ? h.down : h.across;
-    if (h.any && (h.colour != colour || (run.any && (run.from != from || run.to != to))))
-      write(screen, h);
-    h.any = true;
-    h.colour = colour;
-    if (!run.any) run = {true, from, to, first, last};
-    run.first = std::min(run.first, first);
-    run.last = std::max(run.last, last);
-    std::uint8_t* marks = down ? h.columns.data() : h.rows.data();
-    std::fill(marks + first, marks + last + 1, 0xFF);
-  }
+  void span(std::uint8_t* row, std::size_t width) const { vga::span(row, width, colour); }
 };
+
+// A clipped straight line as the held lines record it: the stretch along it (rows for a
+// vertical line, columns for a horizontal one), and the places across it that it covers.
+struct Stretch {
+  int from, to, first, last;
+};
+
+template <bool down>
+RASTER_INLINE Stretch stretch_of(const Box& b) {
+  if (down) {
+    return {static_cast<int>(b.top), static_cast<int>(b.bottom), static_cast<int>(b.left),
+            static_cast<int>(b.right)};
+  }
+  return {static_cast<int>(b.left), static_cast<int>(b.right), static_cast<int>(b.top),
+          static_cast<int>(b.bottom)};
+}
+
+// Whether what is held takes the line as it is: nothing held, or the same colour and, for the
+// kind held already, the same stretch along.
+template <bool down>
+RASTER_INLINE bool takes(const HeldLines& h, std::uint8_t colour, const Stretch& s) {
+  const HeldLines::Run& run = down ? h.down : h.across;
+  return !h.any || (h.colour == colour && (!run.any || (run.from == s.from && run.to == s.to)));
+}
+
+// Adds a line that what is held takes.
+template <bool down>
+RASTER_INLINE void keep(HeldLines& h, std::uint8_t colour, const Stretch& s) {
+  HeldLines::Run& run = down ? h.down : h.across;
+  h.any = true;
+  h.colour = colour;
+  if (!run.any) run = {true, s.from, s.to, s.first, s.last};
+  run.first = std::min(run.first, s.first);
+  run.last = std::max(run.last, s.last);
+  std::uint8_t* marks = down ? h.columns.data() : h.rows.data();
+  if (s.last - s.first <= 2) {  // one to three places across, as every line is: no call
+    marks[s.first] = marks[(s.first + s.last) / 2] = marks[s.last] = 0xFF;
+  } else {
+    std::fill(marks + s.first, marks + s.last + 1, 0xFF);
+  }
+}
+
+// What is held written out first, then the line held in its place: rare (once per grid), so
+// a function of its own, which leaves the usual path calling nothing and saving no registers.
+template <bool down>
+[[gnu::noinline]] void write_and_keep(Screen& screen, HeldLines& h, std::uint8_t colour,
+                                      Stretch s) {
+  write(screen, h);
+  keep<down>(h, colour, s);
+}
+
+// A clipped straight line held back with the lines before it when they take it; else those
+// are written first.
+template <bool down>
+RASTER_INLINE void hold(Screen& screen, HeldLines& h, std::uint8_t colour, const Box& b) {
+  const Stretch s = stretch_of<down>(b);
+  if (!takes<down>(h, colour, s)) [[unlikely]] {
+    write_and_keep<down>(screen, h, colour, s);
+    return;
+  }
+  keep<down>(h, colour, s);
+}
 
 // The box a straight line covers (thin, or by the thick-line rule), and whether it runs
 // down the screen (a thick point runs across).
@@ -315,7 +383,7 @@ void bresenham(int64_t major1, int64_t minor1, int64_t major2, int64_t minor2, i
 void thinline(const Canvas& c, int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
   if (x1 == x2 || y1 == y2) {
     const Straight s = straight_line(false, x1, y1, x2, y2);
-    c.straight(s.box, s.down);
+    c.fill(s.box);
     return;
   }
   int64_t dx = x2 > x1 ? x2 - x1 : x1 - x2;
@@ -338,7 +406,7 @@ void thick_line(const Canvas& c, int64_t x1, int64_t y1, int64_t x2, int64_t y2)
   bool across = dx >= dy;
   if (x1 == x2 || y1 == y2) {  // one filled block instead of three strided passes
     const Straight s = straight_line(true, x1, y1, x2, y2);
-    c.straight(s.box, s.down);
+    c.fill(s.box);
     return;
   }
   for (int64_t k = -1; k <= 1; ++k) {
@@ -412,18 +480,13 @@ void outline(const Canvas& c, int64_t cx, int64_t cy, int64_t r) {
   }
 }
 
-// Keeps `s` the largest value with s * s <= n as n changes a little from row to row: a
-// few steps up or down, or a fresh root when n has moved far.
+// Keeps `s` the largest value with s * s <= n as n falls a little from row to row (the
+// rows go outwards): a few steps down, or a fresh root when n has fallen far.
 template <class Number>
-int64_t follow_floor(int64_t s, Number n) {
+int64_t fall_floor(int64_t s, Number n) {
   for (int tries = 0; tries < 4; ++tries) {
-    if (Number{s} * s > n) {
-      --s;
-    } else if (Number{s + 1} * (s + 1) <= n) {
-      ++s;
-    } else {
-      return s;
-    }
+    if (Number{s} * s <= n) return s;
+    --s;
   }
   return floor_sqrt(n);
 }
@@ -444,29 +507,44 @@ void ring(const Canvas& c, int64_t cx, int64_t cy, int64_t r) {
   const int64_t farthest = std::max(cy - top, bottom - cy);
   const bool inside = intersect(c.area, {cx - r - 1, cy - r - 1, cx + r + 1, cy + r + 1}) ==
                       Box{cx - r - 1, cy - r - 1, cx + r + 1, cy + r + 1};
-  int64_t far = 0, near = 0;  // the last roots, where the next ones start looking
+  // The largest |x - cx| in the ring on rows d from the centre, and the largest just inside
+  // its hole: the roots of these, which only fall as d grows.
+  auto outer_square = [&](int64_t d) { return (outer - Number{4} * d * d - 1) / 4; };
+  // The smallest s with s * s >= m is one more than the largest with s * s <= m - 1.
+  auto inner_square = [&](int64_t d) { return (inner - Number{4} * d * d + 3) / 4 - 1; };
+  const Number nearest2 = Number{4} * nearest * nearest;
+  int64_t far = nearest2 < outer ? floor_sqrt(outer_square(nearest)) : 0;
+  int64_t near = inner > nearest2 ? floor_sqrt(inner_square(nearest)) : 0;
   for (int64_t d = nearest; d <= farthest; ++d) {
     const Number dy2 = Number{4} * d * d;
     if (dy2 >= outer) break;
-    far = follow_floor(far, (outer - dy2 - 1) / 4);
+    far = fall_floor(far, outer_square(d));
     int64_t gap = 0;  // the smallest |x - cx| in the ring on these rows
     if (inner > dy2) {
-      // The smallest s with s * s >= m is one more than the largest with s * s <= m - 1.
-      near = follow_floor(near, (inner - dy2 + 3) / 4 - 1);
+      near = fall_floor(near, inner_square(d));
       gap = near + 1;
     }
     if (gap > far) continue;
+    if (inside) {  // no clipping: straight to the two rows, or the one row at the centre
+      std::uint8_t* const centre =
+          &c.screen.pixels[static_cast<std::size_t>(cy * screenwidth + cx)];
+      const std::ptrdiff_t down = static_cast<std::ptrdiff_t>(d) * screenwidth;
+      if (gap == 0) {
+        const auto width = static_cast<std::size_t>(2 * far + 1);
+        c.span(centre - down - far, width);
+        if (d != 0) c.span(centre + down - far, width);
+      } else {
+        const auto width = static_cast<std::size_t>(far - gap + 1);
+        c.span(centre - down - far, width);
+        c.span(centre - down + gap, width);
+        c.span(centre + down - far, width);
+        c.span(centre + down + gap, width);
+      }
+      continue;
+    }
     for (const int64_t y : {cy - d, cy + d}) {
       if (y < top || y > bottom || (d == 0 && y != cy - d)) continue;
-      if (inside) {  // no clipping: straight to the row
-        std::uint8_t* row = &c.screen.pixels[static_cast<std::size_t>(y * screenwidth + cx)];
-        if (gap == 0) {
-          c.span(row - far, static_cast<std::size_t>(2 * far + 1));
-        } else {
-          c.span(row - far, static_cast<std::size_t>(far - gap + 1));
-          c.span(row + gap, static_cast<std::size_t>(far - gap + 1));
-        }
-      } else if (gap == 0) {
+      if (gap == 0) {
         c.fill({cx - far, y, cx + far, y});
       } else {
         c.fill({cx - far, y, cx - gap, y});
@@ -480,11 +558,14 @@ void ring(const Canvas& c, int64_t cx, int64_t cy, int64_t r) {
 // centre than r + 1).
 constexpr int64_t ring_fits_64_bits = int64_t{1} << 28;
 
-RASTER_INLINE Canvas canvas_for(Screen& screen, const Pen& pen, int colour,
-                                HeldLines* held = nullptr) {
+// The drawing area: the viewport when it clips, else the whole screen; never beyond it.
+RASTER_INLINE Box area_of(const Pen& pen) {
   const Viewport& v = pen.viewport;
-  Box area = v.clip ? intersect(whole_screen, {v.left, v.top, v.right, v.bottom}) : whole_screen;
-  return {screen, area, static_cast<std::uint8_t>(colour & 15), held};
+  return v.clip ? intersect(whole_screen, {v.left, v.top, v.right, v.bottom}) : whole_screen;
+}
+
+RASTER_INLINE Canvas canvas_for(Screen& screen, const Pen& pen, int colour) {
+  return {screen, area_of(pen), static_cast<std::uint8_t>(colour & 15)};
 }
 
 struct Origin {
@@ -547,16 +628,30 @@ void Raster::clearviewport() {
   Canvas{screen_, whole_screen, background}.fill({v.left, v.top, v.right, v.bottom});
 }
 
+// A straight line is held back on a path that calls nothing: a grid sends over a thousand.
 void Raster::line(int x1, int y1, int x2, int y2) {
-  Origin o = origin_of(pen);
-  const bool thick = pen.thickness == thickwidth;
-  if (x1 == x2 || y1 == y2) {
-    const Straight s = straight_line(thick, o.x + x1, o.y + y1, o.x + x2, o.y + y2);
-    canvas_for(screen_, pen, pen.colour).hold(held(), s.box, s.down);
+  if (x1 != x2 && y1 != y2) {
+    sloped_line(x1, y1, x2, y2);
     return;
   }
+  const Origin o = origin_of(pen);
+  const bool thick = pen.thickness == thickwidth;
+  const Straight s = straight_line(thick, o.x + x1, o.y + y1, o.x + x2, o.y + y2);
+  const Box b = intersect(s.box, area_of(pen));
+  if (b.empty()) return;
+  const auto colour = static_cast<std::uint8_t>(pen.colour & 15);
+  if (s.down) {
+    hold<true>(screen_, held(), colour, b);
+  } else {
+    hold<false>(screen_, held(), colour, b);
+  }
+}
+
+[[gnu::noinline]] void Raster::sloped_line(int x1, int y1, int x2, int y2) {
   flush();
-  penline(canvas_for(screen_, pen, pen.colour), thick, o.x + x1, o.y + y1, o.x + x2, o.y + y2);
+  const Origin o = origin_of(pen);
+  penline(canvas_for(screen_, pen, pen.colour), pen.thickness == thickwidth, o.x + x1, o.y + y1,
+          o.x + x2, o.y + y2);
 }
 
 void Raster::circle(int x, int y, int radius) {
@@ -584,10 +679,12 @@ void Raster::bar(int left, int top, int right, int bottom) {
       .fill(normalised(o.x + left, o.y + top, o.x + right, o.y + bottom));
 }
 
-// Four straight lines of one colour, held back like any others.
+// Four straight lines of one colour, written at once: two short rows and two short
+// columns cost less as four boxes than held back and blended in row by row.
 void Raster::rectangle(int left, int top, int right, int bottom) {
+  flush();
   Origin o = origin_of(pen);
-  Canvas c = canvas_for(screen_, pen, pen.colour, &held());
+  Canvas c = canvas_for(screen_, pen, pen.colour);
   bool thick = pen.thickness == thickwidth;
   int64_t l = o.x + left, t = o.y + top, r = o.x + right, b = o.y + bottom;
   penline(c, thick, l, t, r, t);
@@ -603,13 +700,20 @@ std::uint16_t Raster::imagesize(int left, int top, int right, int bottom) {
 
 namespace {
 
-// A row of pixels as it is, in 16-byte blocks: for rows of a few hundred bytes these beat
-// the string instruction the compiler otherwise puts in for a copy of unknown length.
+// A row of pixels as it is, in 16-byte blocks, four to a step: for rows of a few hundred
+// bytes these beat the library's copy and the string instruction the compiler otherwise
+// puts in for a copy of unknown length. The last block overlaps the one before rather than
+// finishing byte by byte: the two places do not overlap, so it writes what is there.
 void copyrow(const std::uint8_t* __restrict from, std::uint8_t* __restrict to, std::size_t count) {
   constexpr std::size_t block = 16;
+  if (count < block) {
+    for (std::size_t i = 0; i < count; ++i) to[i] = from[i];
+    return;
+  }
   std::size_t i = 0;
+  for (; i + 4 * block <= count; i += 4 * block) std::memcpy(to + i, from + i, 4 * block);
   for (; i + block <= count; i += block) std::memcpy(to + i, from + i, block);
-  for (; i < count; ++i) to[i] = from[i];
+  if (i < count) std::memcpy(to + count - block, from + count - block, block);
 }
 
 // Copies pixels keeping only their colour number, so the screen never holds more than 0-15
@@ -710,8 +814,27 @@ void whole_cell(std::uint8_t* at, const std::array<std::uint8_t, 8>& rows, std::
   }
 }
 
+// Two whole cells side by side: every row one 16-byte blend of the colour under both
+// glyphs' masks, as a vector of two words (on a target without 16-byte registers, simply
+// the two words), so a line of text costs half the reads and writes of cell by cell.
+using WordPair = std::uint64_t __attribute__((vector_size(16)));
+
+void cell_pair(std::uint8_t* at, const std::array<std::uint8_t, 8>& left,
+               const std::array<std::uint8_t, 8>& right, std::uint64_t colour) {
+  const WordPair colours = {colour, colour};
+  for (std::size_t row = 0; row < 8; ++row, at += screenwidth) {
+    const WordPair mask = {spread[left[row]], spread[right[row]]};
+    WordPair pixels;
+    std::memcpy(&pixels, at, sizeof pixels);
+    pixels = (pixels & ~mask) | (colours & mask);
+    std::memcpy(at, &pixels, sizeof pixels);
+  }
+}
+
 }  // namespace
 
+// The cells that lie wholly inside the drawing area are one run in the middle of the line
+// (none when its rows are cut): those go in pairs, the rest through glyph(), clipped.
 void Raster::glyphs(int x, int y, const std::array<std::uint8_t, 8>* const* cells,
                     std::size_t count, int c) {
   flush();
@@ -719,16 +842,23 @@ void Raster::glyphs(int x, int y, const std::array<std::uint8_t, 8>* const* cell
   const Canvas canvas = canvas_for(screen_, pen, c);
   const std::uint64_t colour = 0x0101010101010101u * canvas.colour;
   const int64_t top = o.y + y;
-  for (std::size_t i = 0; i < count; ++i) {
-    const int64_t left = o.x + x + 8 * static_cast<int64_t>(i);
-    const Box cell{left, top, left + 7, top + 7};
-    if (intersect(cell, canvas.area) == cell) {
-      whole_cell(&screen_.pixels[static_cast<std::size_t>(top * screenwidth + left)], *cells[i],
-                 colour);
-    } else {
-      glyph(x + 8 * static_cast<int>(i), y, *cells[i], c);
-    }
+  auto left_of = [&](std::size_t i) { return o.x + x + 8 * static_cast<int64_t>(i); };
+  auto whole = [&](std::size_t i) {
+    const Box cell{left_of(i), top, left_of(i) + 7, top + 7};
+    return intersect(cell, canvas.area) == cell;
+  };
+  auto clipped = [&](std::size_t i) { glyph(x + 8 * static_cast<int>(i), y, *cells[i], c); };
+  std::size_t i = 0;
+  for (; i < count && !whole(i); ++i) clipped(i);
+  std::size_t end = i;
+  while (end < count && whole(end)) ++end;
+  std::uint8_t* const row = &screen_.pixels[static_cast<std::size_t>(top * screenwidth)];
+  for (; i + 2 <= end; i += 2) cell_pair(row + left_of(i), *cells[i], *cells[i + 1], colour);
+  if (i < end) {
+    whole_cell(row + left_of(i), *cells[i], colour);
+    ++i;
   }
+  for (; i < count; ++i) clipped(i);
 }
 
 // Clipped once for the whole cell; each row inside is then one 8-byte blend, its clipped

@@ -89,6 +89,7 @@ class Raster {
   static constexpr std::size_t held_size = 1164;
   HeldLines& held() const;
   void write_held() const;
+  void sloped_line(int x1, int y1, int x2, int y2);
 
   Screen& screen_;
   alignas(int) mutable std::byte held_place_[held_size];

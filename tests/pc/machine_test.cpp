@@ -84,6 +84,30 @@ TEST(DosHeap, ABlockTooBigForTheHostIsANullPointer) {
   EXPECT_EQ(trace[2], "malloc 100 -> buf1");  // the failed ones take no number
 }
 
+// A run inside a run: the inner one exits with its own status, and the outer one carries
+// on with its own machine, whose colour the inner run did not touch.
+int inner_status = -1;
+void inner() {
+  setcolor(2);
+  dos::exit(3);
+}
+void outer() {
+  setcolor(5);
+  headless::Backend backend({});
+  inner_status = headless::run(backend, inner).status;
+  setcolor(6);
+}
+
+TEST(Machine, ARunInsideARunGivesTheMachineBackWhenItEnds) {
+  headless::Backend backend({});
+  std::vector<std::string> trace;
+  backend.ontrace = [&](std::string_view line) { trace.emplace_back(line); };
+  EXPECT_NO_THROW(headless::run(backend, outer));
+  EXPECT_EQ(inner_status, 3);
+  EXPECT_EQ(trace, (std::vector<std::string>{"setcolor 5", "setcolor 6"}));
+  EXPECT_THROW(setcolor(4), std::logic_error);  // and none is left once both have ended
+}
+
 TEST(Machine, APlatformCallOutsideARunIsRefusedInEveryBuild) {
   EXPECT_THROW(setcolor(4), std::logic_error);
   EXPECT_THROW(dos::malloc(10), std::logic_error);

@@ -60,6 +60,46 @@ INSTANTIATE_TEST_SUITE_P(
                           "unclipped_viewport", 0, 6, 3, {3, 11}, {0}, {200, 10, 300, 40, false}}),
     casename<ColumnsCase>);
 
+// Held vertical lines a few columns apart, on a screen with a picture under them: every
+// extent from one column to past two words, with gaps between the lines, lands exactly where
+// the lines are and leaves the pixels between them as they were.
+TEST(RasterColumns, NarrowExtentsWithGapsKeepThePixelsBetween) {
+  for (int width = 1; width <= 20; ++width) {
+    Board held, single;
+    for (Board* b : {&held, &single}) {
+      for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x) b->screen->at(x, y) = static_cast<std::uint8_t>((x + y) & 15);
+      b->raster.pen.colour = 14;
+      for (const int x : {5, 5 + width / 3, 5 + width - 1}) {
+        b->raster.line(x, 3, x, 30);
+        if (b == &single) b->raster.flush();
+      }
+    }
+    EXPECT_TRUE(matches(held.shown(), {0, 0, 39, 39}, shifted(single.shown(), 0, 0)))
+        << "extent of " << width << " columns";
+  }
+}
+
+// A clear is skipped only when the lines after it cover every pixel: a grid of every column
+// that leaves out one row at the top or bottom, or one column at either side, still clears it.
+TEST(RasterColumns, AClearUnderLinesThatMissOneRowOrColumnStillClearsIt) {
+  struct Gap {
+    int first, last, top, bottom;  // the columns and rows the lines cover
+  };
+  for (const Gap g : {Gap{0, 639, 1, 479}, Gap{0, 639, 0, 478}, Gap{1, 639, 0, 479},
+                      Gap{0, 638, 0, 479}, Gap{0, 639, 0, 479}}) {
+    Board b;
+    b.raster.cleardevice();
+    b.raster.pen.colour = 6;
+    for (int x = g.first; x <= g.last; ++x) b.raster.line(x, g.top, x, g.bottom);
+    EXPECT_TRUE(matches(b.shown(), wholescreen,
+                        [g](int x, int y) {
+                          return x >= g.first && x <= g.last && y >= g.top && y <= g.bottom ? 6 : 0;
+                        }))
+        << "columns " << g.first << "-" << g.last << ", rows " << g.top << "-" << g.bottom;
+  }
+}
+
 // Whatever reads or writes the screen next sees the lines drawn before it, in their order.
 TEST(RasterColumns, EveryOtherOperationComesAfterThem) {
   Board b;

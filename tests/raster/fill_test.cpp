@@ -33,6 +33,18 @@ TEST_P(Bar, FillsItsRectangleOnly) {
   EXPECT_TRUE(matches(b.shown(), wholescreen, inside(c.colour, c.expected)));
 }
 
+// Rows are written as a few overlapping stores chosen by width: every width up to past
+// the widest of those fills its columns exactly, with nothing on either side.
+TEST(RasterBar, EveryWidthFillsItsColumnsExactly) {
+  for (int width = 1; width <= 40; ++width) {
+    Board b;
+    b.raster.pen.fillcolour = 6;
+    b.raster.bar(21, 5, 21 + width - 1, 6);
+    EXPECT_TRUE(matches(b.shown(), {0, 0, 80, 10}, inside(6, {21, 5, 21 + width - 1, 6})))
+        << "width " << width;
+  }
+}
+
 constexpr int solid = 1, empty = 0;
 constexpr Window fullscreen = wholescreen;
 constexpr Window box{100, 100, 199, 149};

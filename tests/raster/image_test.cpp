@@ -81,6 +81,24 @@ TEST(RasterImage, HoldsAHeaderThenThePixelsRowByRow) {
           << "row " << row << " column " << column;
 }
 
+// Rows are copied in blocks: every width around the block sizes comes out whole, and
+// nothing is written past the image.
+TEST(RasterImage, RowsOfEveryWidthAroundTheBlocksAreCopiedExactly) {
+  Seeded random;
+  Board b = noise(random);
+  for (const int width : {1, 2, 15, 16, 17, 31, 33, 47, 63, 64, 65, 79, 80, 81, 127, 129, 200}) {
+    const int left = 101, top = 7;
+    Bytes image(vga::Raster::imagesize(left, top, left + width - 1, top + 2) + 16, 0xEE);
+    b.raster.getimage(left, top, left + width - 1, top + 2, image.data());
+    for (int row = 0; row < 3; ++row)
+      for (int column = 0; column < width; ++column)
+        ASSERT_EQ(image[4 + static_cast<std::size_t>(row * width + column)],
+                  b.shown().at(left + column, top + row))
+            << "width " << width << " row " << row << " column " << column;
+    EXPECT_EQ((Bytes{image.end() - 16, image.end()}), Bytes(16, 0xEE)) << "width " << width;
+  }
+}
+
 TEST(RasterImage, ReadsPixelsOffTheScreenAsBackground) {
   Board b;
   Bytes image(vga::Raster::imagesize(-2, -3, 4, 5));

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "platform/vga/bitmaptext.h"
 #include "platform/vga/fonts.h"
@@ -76,6 +77,34 @@ TEST_F(OutTextTest, IsPlacedInAndClippedByTheViewport) {
             << "text at " << c.x << "," << c.y << ": pixel " << x << "," << y;
       }
   }
+}
+
+// A line cut by the viewport at both ends: every start within a cell of the left edge,
+// every length up to ten cells (odd and even runs of whole cells between the cut ones), each
+// cell a different glyph, each pixel the font's or untouched.
+TEST_F(OutTextTest, ALineCutAtBothEndsKeepsEveryGlyphInPlace) {
+  const vga::Viewport viewport{100, 50, 163, 57, true};  // 64 x 8 pixels, eight cells
+  const char text[] = "#A%b&C@d*E";
+  for (int start = -7; start <= 8; ++start)
+    for (std::size_t length = 1; length < sizeof text; ++length) {
+      screen->pixels.fill(untouched);
+      raster.pen.viewport = viewport;
+      raster.pen.colour = 3;
+      const std::string part(text, length);
+      outtextxy(raster, start, 0, part.c_str());
+      for (int y = 48; y < 60; ++y)
+        for (int x = 80; x < 190; ++x) {
+          const int column = x - viewport.left - start;  // within the text
+          const bool shown = x >= viewport.left && x <= viewport.right && y >= viewport.top &&
+                             y <= viewport.bottom && column >= 0 &&
+                             column < 8 * static_cast<int>(length);
+          const bool lit =
+              shown && set(static_cast<std::uint8_t>(part[static_cast<std::size_t>(column / 8)]),
+                           column % 8, y - viewport.top);
+          ASSERT_EQ(screen->at(x, y), lit ? 3 : untouched)
+              << "text of " << length << " at " << start << ": pixel " << x << "," << y;
+        }
+    }
 }
 
 }  // namespace
