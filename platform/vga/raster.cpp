@@ -138,6 +138,22 @@ void blend_columns(std::uint8_t* row, const HeldLines& held) {
   std::memcpy(tail, &pixels, sizeof pixels);
 }
 
+// A whole row that a pending clear would have blanked, written once: the held vertical lines'
+// colour where their marks are set, `background` everywhere else (the marks are clear outside
+// the lines' extent). Nothing of the row is read.
+void columns_over_background(std::uint8_t* row, const HeldLines& held) {
+  constexpr std::size_t word = sizeof(std::uint64_t);
+  static_assert(screenwidth % word == 0);
+  const std::uint64_t colour = 0x0101010101010101u * held.colour;
+  const std::uint64_t blank = 0x0101010101010101u * background;
+  for (std::size_t x = 0; x < screenwidth; x += word) {
+    std::uint64_t mask;
+    std::memcpy(&mask, &held.columns[x], sizeof mask);
+    const std::uint64_t pixels = (blank & ~mask) | (colour & mask);
+    std::memcpy(row + x, &pixels, sizeof pixels);
+  }
+}
+
 // How the held-back lines cover rows: `solid_columns` when the vertical lines leave no
 // column of their extent out, `whole_columns` when they also reach both edges, `whole_rows`
 // when the horizontal lines run from edge to edge.
@@ -193,17 +209,20 @@ bool whole_screen_covered(const HeldLines& held, const Cover& cover) {
 // rows covered from edge to edge are one block.
 void write(Screen& screen, HeldLines& held) {
   const Cover cover = held.any ? cover_of(held) : Cover{};
-  // A clear still to be done comes first, unless the lines cover all of it (the finest
-  // grid does).
-  if (held.clearing) {
-    held.clearing = false;
-    if (!whole_screen_covered(held, cover)) screen.pixels.fill(background);
+  // A clear still to be done is written with the lines, each row once, unless the lines
+  // cover all of it (the finest grid does): then it is not written at all.
+  const bool clearing = held.clearing && !whole_screen_covered(held, cover);
+  held.clearing = false;
+  if (!held.any) {
+    if (clearing) screen.pixels.fill(background);
+    return;
   }
-  if (!held.any) return;
-  const int top = std::min(held.down.any ? held.down.from : screenheight,
-                           held.across.any ? held.across.first : screenheight);
-  const int bottom =
-      std::max(held.down.any ? held.down.to : -1, held.across.any ? held.across.last : -1);
+  const int top = clearing ? 0
+                           : std::min(held.down.any ? held.down.from : screenheight,
+                                      held.across.any ? held.across.first : screenheight);
+  const int bottom = clearing ? screenheight - 1
+                              : std::max(held.down.any ? held.down.to : -1,
+                                         held.across.any ? held.across.last : -1);
   int run = -1;  // the first of the rows covered whole that are not written yet
   auto endrun = [&](int y) {
     if (run < 0) return;
@@ -219,8 +238,16 @@ void write(Screen& screen, HeldLines& held) {
     }
     endrun(y);
     const bool inrows = held.across.any && held.rows[static_cast<std::size_t>(y)];
-    const bool in_columns = held.down.any && y >= held.down.from && y <= held.down.to;
+    bool in_columns = held.down.any && y >= held.down.from && y <= held.down.to;
     std::uint8_t* row = &screen.pixels[static_cast<std::size_t>(y) * screenwidth];
+    if (clearing) {
+      if (in_columns && !cover.solid_columns) {
+        columns_over_background(row, held);
+        in_columns = false;  // written
+      } else {
+        std::memset(row, background, screenwidth);
+      }
+    }
     if (inrows)
       span(row + held.across.from, static_cast<std::size_t>(held.across.to - held.across.from + 1),
            held.colour);
