@@ -5,7 +5,10 @@
 // (zlib level 6, no filter for palette images), and at level 1, its fastest that keeps the
 // size near; the file alone (the same bytes written the same way), and beside it the least
 // any file costs: the same bytes written straight under their name (open, write, close),
-// which promises nothing to a reader. The bytes counters are the files' sizes.
+// which promises nothing to a reader. The bytes counters are the files' sizes. And two of
+// the encoding's parts on each path the processor offers (plain, SSE2, AVX2), beside the
+// least their bytes cost: packing the pixels two a byte beside copying the pixels, the
+// checksum beside copying the scanlines it sums.
 #include "bench/png_bench.h"
 
 #include <benchmark/benchmark.h>
@@ -15,6 +18,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -25,6 +29,9 @@
 #include "draw/pattern.h"
 #include "platform/headless/files.h"
 #include "platform/headless/png.h"
+#include "platform/headless/pngchecksum.h"
+#include "platform/headless/pngrows.h"
+#include "platform/headless/pngsimd.h"
 #include "platform/pc/machine.h"
 #include "platform/vga/screen.h"
 #include "tests/support/writefile.h"
@@ -175,8 +182,76 @@ void BM_Libpng(benchmark::State& state, int step, int level) {
   state.counters["bytes"] = static_cast<double>(bytes);
 }
 
+// The step-1 screen's pixels and its scanlines as the encoder packs them.
+struct Parts {
+  std::vector<std::uint8_t> pixels = screenof(1);
+  std::vector<std::uint8_t> lines =
+      std::vector<std::uint8_t>(headless::scanline_bytes(vga::screenwidth) * vga::screenheight);
+  Parts() {
+    headless::pack_scanlines(pixels.data(), vga::screenwidth, vga::screenheight, lines.data());
+  }
+};
+
+bool runnable(benchmark::State& state, headless::Simd simd) {
+  if (simd <= headless::widest_simd()) return true;
+  state.SkipWithError("this processor lacks the instructions");
+  return false;
+}
+
+void BM_Pack(benchmark::State& state, headless::Simd simd) {
+  Parts parts;
+  if (!runnable(state, simd)) return;
+  for (auto _ : state) {
+    headless::pack_scanlines(simd, parts.pixels.data(), vga::screenwidth, vga::screenheight,
+                             parts.lines.data());
+    benchmark::ClobberMemory();
+  }
+}
+
+void BM_Checksum(benchmark::State& state, headless::Simd simd) {
+  const Parts parts;
+  if (!runnable(state, simd)) return;
+  for (auto _ : state)
+    benchmark::DoNotOptimize(headless::adler32(simd, parts.lines.data(), parts.lines.size()));
+}
+
+// The least either part costs: its input read and something of its size written.
+void BM_Copy(benchmark::State& state, bool pixels) {
+  const Parts parts;
+  const std::vector<std::uint8_t>& from = pixels ? parts.pixels : parts.lines;
+  std::vector<std::uint8_t> to(from.size());
+  for (auto _ : state) {
+    std::memcpy(to.data(), from.data(), from.size());
+    benchmark::ClobberMemory();
+  }
+}
+
 }  // namespace
 
+BENCHMARK_CAPTURE(BM_Pack, plain, headless::Simd::plain)
+    ->Name("png/pack/plain")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Pack, sse2, headless::Simd::sse2)
+    ->Name("png/pack/sse2")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Pack, avx2, headless::Simd::avx2)
+    ->Name("png/pack/avx2")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Copy, pixels, true)
+    ->Name("png/pack/copy-pixels")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Checksum, plain, headless::Simd::plain)
+    ->Name("png/checksum/plain")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Checksum, sse2, headless::Simd::sse2)
+    ->Name("png/checksum/sse2")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Checksum, avx2, headless::Simd::avx2)
+    ->Name("png/checksum/avx2")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Copy, lines, false)
+    ->Name("png/checksum/copy-lines")
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_WritePng, step1, 1)->Name("png/write/step1")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_WritePng, step10, 10)->Name("png/write/step10")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_EncodePng, step1, 1)->Name("png/encode/step1")->Unit(benchmark::kMicrosecond);
@@ -229,6 +304,13 @@ void printpngratios(const Medians& medians) {
         medians.seconds("frame/step1/thick"));
   ratio("png-file-only/plain-file step 1", medians.seconds("png/file-only/step1"),
         medians.seconds("png/plain-file/step1"));
+  ratio("png-pack avx2/sse2", medians.seconds("png/pack/avx2"), medians.seconds("png/pack/sse2"));
+  ratio("png-pack avx2/copy-pixels", medians.seconds("png/pack/avx2"),
+        medians.seconds("png/pack/copy-pixels"));
+  ratio("png-checksum avx2/sse2", medians.seconds("png/checksum/avx2"),
+        medians.seconds("png/checksum/sse2"));
+  ratio("png-checksum avx2/copy-lines", medians.seconds("png/checksum/avx2"),
+        medians.seconds("png/checksum/copy-lines"));
 }
 
 }  // namespace bench

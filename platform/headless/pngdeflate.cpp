@@ -7,6 +7,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "platform/headless/pngchecksum.h"
+
 namespace headless {
 
 namespace {
@@ -486,61 +488,6 @@ std::uint8_t* write_block(std::uint8_t* bytes, const std::uint32_t* symbols, std
 }
 
 }  // namespace
-
-std::uint32_t adler32(const std::uint8_t* data, std::size_t size) {
-  constexpr std::uint32_t modulus = 65521;
-  // Within a block of at most 5552 bytes the sums stay within 32 bits. The second sum gains
-  // the first for every byte, so a block of n bytes adds n times the first sum before it,
-  // and each of its bytes once for every place from it to the block's end.
-  constexpr std::size_t block = 5552;
-  std::uint32_t a = 1, b = 0;
-#if defined(__SSE2__)
-  // Sixteen bytes at a time, in blocks of at most 2048: their plain sum (psadbw), and each
-  // piece adds 16 times the sum of the pieces before it; the bytes' weights (16 for the first
-  // of a piece down to 1) are applied once a block, to each column's sum (pmaddwd), which
-  // in 128 pieces of bytes up to 255 stays within its signed 16 bits.
-  constexpr std::size_t vector_block = 2048;
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i first_half = _mm_setr_epi16(16, 15, 14, 13, 12, 11, 10, 9);
-  const __m128i second_half = _mm_setr_epi16(8, 7, 6, 5, 4, 3, 2, 1);
-  while (size >= 16) {
-    const std::size_t n = std::min(size, vector_block) / 16 * 16;
-    __m128i sums = zero, before = zero, low_columns = zero, high_columns = zero;
-    for (std::size_t i = 0; i < n; i += 16) {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
-      before = _mm_add_epi32(before, sums);
-      sums = _mm_add_epi32(sums, _mm_sad_epu8(v, zero));
-      low_columns = _mm_add_epi16(low_columns, _mm_unpacklo_epi8(v, zero));
-      high_columns = _mm_add_epi16(high_columns, _mm_unpackhi_epi8(v, zero));
-    }
-    const __m128i weighted = _mm_add_epi32(_mm_madd_epi16(low_columns, first_half),
-                                           _mm_madd_epi16(high_columns, second_half));
-    alignas(16) std::uint32_t s[4], p[4], w[4];
-    _mm_store_si128(reinterpret_cast<__m128i*>(s), sums);
-    _mm_store_si128(reinterpret_cast<__m128i*>(p), before);
-    _mm_store_si128(reinterpret_cast<__m128i*>(w), weighted);
-    const std::uint64_t sum = std::uint64_t{s[0]} + s[2];
-    const std::uint64_t pieces = std::uint64_t{p[0]} + p[2];
-    const std::uint64_t weight = std::uint64_t{w[0]} + w[1] + w[2] + w[3];
-    b = static_cast<std::uint32_t>((b + std::uint64_t{n} * a + 16 * pieces + weight) % modulus);
-    a = static_cast<std::uint32_t>((a + sum) % modulus);
-    data += n;
-    size -= n;
-  }
-#endif
-  while (size > 0) {
-    const std::size_t n = std::min(size, block);
-    for (std::size_t i = 0; i < n; ++i) {
-      a += data[i];
-      b += a;
-    }
-    a %= modulus;
-    b %= modulus;
-    data += n;
-    size -= n;
-  }
-  return b << 16 | a;
-}
 
 void Deflater::zlib_stream(const std::uint8_t* data, std::size_t size, std::size_t row,
                            std::vector<std::uint8_t>& out) {

@@ -27,7 +27,4 @@ class Deflater {
 // The same, once.
 std::vector<std::uint8_t> zlib_stream(const std::uint8_t* data, std::size_t size, std::size_t row);
 
-// The Adler-32 checksum that ends a zlib stream.
-std::uint32_t adler32(const std::uint8_t* data, std::size_t size);
-
 }  // namespace headless

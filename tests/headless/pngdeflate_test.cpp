@@ -1,6 +1,5 @@
-// The PNG compressor: every stream inflates (by zlib) to exactly its input, its checksum
-// agrees with zlib's, and replay's screens come out no more than a tenth larger than zlib's
-// own level 6 makes them.
+// The PNG compressor: every stream inflates (by zlib) to exactly its input, and replay's
+// screens come out no more than a tenth larger than zlib's own level 6 makes them.
 #include "platform/headless/pngdeflate.h"
 
 #include <gtest/gtest.h>
@@ -19,8 +18,11 @@
 #include "platform/headless/keys.h"
 #include "platform/pc/run.h"
 #include "platform/vga/textpicture.h"
+#include "tests/headless/seed.h"
 
 namespace {
+
+using testseed::seed;
 
 std::vector<std::uint8_t> inflated(const std::vector<std::uint8_t>& stream, std::size_t size) {
   std::vector<std::uint8_t> out(size + 1);
@@ -37,16 +39,6 @@ struct Input {
   std::vector<std::uint8_t> bytes;
   std::size_t row;
 };
-
-// Random inputs from a seed that is printed, and that BRELLIX_TEST_SEED gives again.
-unsigned seed() {
-  static const unsigned chosen = [] {
-    const char* given = std::getenv("BRELLIX_TEST_SEED");
-    return given != nullptr ? static_cast<unsigned>(std::strtoul(given, nullptr, 10))
-                            : std::random_device{}();
-  }();
-  return chosen;
-}
 
 // Inputs that reach every kind of symbol: literals of every value, runs, repeated rows,
 // matches found by the hash at every distance up to the window and past it.
@@ -88,23 +80,6 @@ TEST(PngDeflate, EveryStreamInflatesToItsInput) {
     const std::vector<std::uint8_t> stream =
         headless::zlib_stream(input.bytes.data(), input.bytes.size(), input.row);
     EXPECT_EQ(inflated(stream, input.bytes.size()), input.bytes);
-  }
-}
-
-TEST(PngDeflate, TheChecksumIsZlibs) {
-  std::printf("seed %u (BRELLIX_TEST_SEED)\n", seed());
-  std::mt19937 random(seed());
-  // Around the blocks and pieces it is summed in, with bytes as large as they come.
-  for (const std::size_t size :
-       {0, 1, 31, 32, 33, 2047, 2048, 2049, 4095, 4096, 4097, 5552, 5553, 100000}) {
-    for (const bool full : {true, false}) {
-      std::vector<std::uint8_t> bytes(size, 0xFF);
-      if (!full)
-        for (std::uint8_t& b : bytes) b = static_cast<std::uint8_t>(random());
-      EXPECT_EQ(headless::adler32(bytes.data(), bytes.size()),
-                adler32(1, bytes.data(), static_cast<uInt>(bytes.size())))
-          << size << (full ? " bytes of 0xFF" : " random bytes");
-    }
   }
 }
 
