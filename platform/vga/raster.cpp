@@ -138,9 +138,9 @@ void blend_columns(std::uint8_t* row, const HeldLines& held) {
   std::memcpy(tail, &pixels, sizeof pixels);
 }
 
-// A whole row that a pending clear would have blanked, written once: the held vertical lines'
-// colour where their marks are set, `background` everywhere else (the marks are clear outside
-// the lines' extent). Nothing of the row is read.
+// The row that a pending clear leaves under the held vertical lines: their colour where
+// their marks are set, `background` everywhere else (the marks are clear outside the lines'
+// extent). Every such row is the same, so it is made once and copied.
 void columns_over_background(std::uint8_t* row, const HeldLines& held) {
   constexpr std::size_t word = sizeof(std::uint64_t);
   static_assert(screenwidth % word == 0);
@@ -230,6 +230,9 @@ void write(Screen& screen, HeldLines& held) {
                 static_cast<std::size_t>(y - run) * screenwidth);
     run = -1;
   };
+  // Made at the first row that needs it.
+  alignas(16) std::array<std::uint8_t, screenwidth> cleared_columns;
+  bool cleared_columns_made = false;
   for (int y = top; y <= bottom; ++y) {
     if (whole(held, cover, y)) {
       if (run < 0) run = y;
@@ -242,7 +245,11 @@ void write(Screen& screen, HeldLines& held) {
     std::uint8_t* row = &screen.pixels[static_cast<std::size_t>(y) * screenwidth];
     if (clearing) {
       if (in_columns && !cover.solid_columns) {
-        columns_over_background(row, held);
+        if (!cleared_columns_made) {
+          columns_over_background(cleared_columns.data(), held);
+          cleared_columns_made = true;
+        }
+        std::memcpy(row, cleared_columns.data(), screenwidth);
         in_columns = false;  // written
       } else {
         std::memset(row, background, screenwidth);
