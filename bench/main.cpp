@@ -17,18 +17,9 @@
 #include "platform/headless/backend.h"
 #include "platform/pc/run.h"
 
-namespace {
+using bench::printratio;
 
-void printratio(const char* name, std::optional<double> part, std::optional<double> whole) {
-  if (part && whole && *whole > 0) {
-    std::printf("ratio %s: %.3f\n", name, *part / *whole);
-  } else {
-    std::fprintf(stderr,
-                 "brellix_bench: no ratio %s without the medians of both (run with "
-                 "--benchmark_repetitions)\n",
-                 name);
-  }
-}
+namespace {
 
 // The fairer of two references is the faster one; with only one measured, that one.
 std::optional<double> faster(std::optional<double> a, std::optional<double> b) {

@@ -28,4 +28,8 @@ class Medians final : public benchmark::BenchmarkReporter {
   std::map<std::string, double> medians_;
 };
 
+// Prints "ratio NAME: part / whole" from this run's medians, or says on standard error why
+// there is none.
+void printratio(const char* name, std::optional<double> part, std::optional<double> whole);
+
 }  // namespace bench

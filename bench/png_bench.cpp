@@ -279,38 +279,35 @@ BENCHMARK_CAPTURE(BM_Libpng, step10l1, 10, 1)
 
 namespace bench {
 
-namespace {
-
-void ratio(const char* name, std::optional<double> part, std::optional<double> whole) {
-  if (part && whole && *whole > 0) std::printf("ratio %s: %.3f\n", name, *part / *whole);
-}
-
-}  // namespace
-
 void printpngratios(const Medians& medians) {
-  ratio("png-write/frame step 1", medians.seconds("png/write/step1"),
-        medians.seconds("frame/step1/thick"));
-  ratio("png-write/frame step 10", medians.seconds("png/write/step10"),
-        medians.seconds("frame/step10/thick"));
-  ratio("png-encode/frame step 1", medians.seconds("png/encode/step1"),
-        medians.seconds("frame/step1/thick"));
-  ratio("png-encode/frame step 10", medians.seconds("png/encode/step10"),
-        medians.seconds("frame/step10/thick"));
-  ratio("png-encode/libpng-default step 1", medians.seconds("png/encode/step1"),
-        medians.seconds("png/libpng-default/step1"));
-  ratio("png-encode/libpng-default step 10", medians.seconds("png/encode/step10"),
-        medians.seconds("png/libpng-default/step10"));
-  ratio("png-file-only/frame step 1", medians.seconds("png/file-only/step1"),
-        medians.seconds("frame/step1/thick"));
-  ratio("png-file-only/plain-file step 1", medians.seconds("png/file-only/step1"),
-        medians.seconds("png/plain-file/step1"));
-  ratio("png-pack avx2/sse2", medians.seconds("png/pack/avx2"), medians.seconds("png/pack/sse2"));
-  ratio("png-pack avx2/copy-pixels", medians.seconds("png/pack/avx2"),
-        medians.seconds("png/pack/copy-pixels"));
-  ratio("png-checksum avx2/sse2", medians.seconds("png/checksum/avx2"),
-        medians.seconds("png/checksum/sse2"));
-  ratio("png-checksum avx2/copy-lines", medians.seconds("png/checksum/avx2"),
-        medians.seconds("png/checksum/copy-lines"));
+  printratio("png-write/frame step 1", medians.seconds("png/write/step1"),
+             medians.seconds("frame/step1/thick"));
+  printratio("png-write/frame step 10", medians.seconds("png/write/step10"),
+             medians.seconds("frame/step10/thick"));
+  // The worst frame (the finest grid) is what a screen's file is set against too: the
+  // default grid's frame is the faster one.
+  printratio("png-write/worst-frame step 10", medians.seconds("png/write/step10"),
+             medians.seconds("frame/step1/thick"));
+  printratio("png-encode/frame step 1", medians.seconds("png/encode/step1"),
+             medians.seconds("frame/step1/thick"));
+  printratio("png-encode/frame step 10", medians.seconds("png/encode/step10"),
+             medians.seconds("frame/step10/thick"));
+  printratio("png-encode/libpng-default step 1", medians.seconds("png/encode/step1"),
+             medians.seconds("png/libpng-default/step1"));
+  printratio("png-encode/libpng-default step 10", medians.seconds("png/encode/step10"),
+             medians.seconds("png/libpng-default/step10"));
+  printratio("png-file-only/frame step 1", medians.seconds("png/file-only/step1"),
+             medians.seconds("frame/step1/thick"));
+  printratio("png-file-only/plain-file step 1", medians.seconds("png/file-only/step1"),
+             medians.seconds("png/plain-file/step1"));
+  printratio("png-pack avx2/sse2", medians.seconds("png/pack/avx2"),
+             medians.seconds("png/pack/sse2"));
+  printratio("png-pack avx2/copy-pixels", medians.seconds("png/pack/avx2"),
+             medians.seconds("png/pack/copy-pixels"));
+  printratio("png-checksum avx2/sse2", medians.seconds("png/checksum/avx2"),
+             medians.seconds("png/checksum/sse2"));
+  printratio("png-checksum avx2/copy-lines", medians.seconds("png/checksum/avx2"),
+             medians.seconds("png/checksum/copy-lines"));
 }
 
 }  // namespace bench
