@@ -66,32 +66,46 @@ int last_difference(const std::uint8_t* now, const std::uint8_t* before, int cou
 }  // namespace
 
 std::vector<Area> Changes::since(const std::uint8_t* picture, int width, int height) {
-  const auto bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-  if (width != width_ || height != height_) {
-    last_.assign(picture, picture + bytes);
-    width_ = width;
-    height_ = height;
+  if (!kept_at(width, height)) {
+    keep(picture, width, height);
     return {{0, 0, width, height}};
   }
+  return since(picture, width, height, 0, height);
+}
+
+void Changes::keep(const std::uint8_t* picture, int width, int height) {
+  last_.assign(picture,
+               picture + static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  width_ = width;
+  height_ = height;
+}
+
+std::vector<Area> Changes::since(const std::uint8_t* picture, int width, int height, int top,
+                                 int rows) {
+  const int end = std::min(top + rows, height);
+  top = std::max(top, 0);
+  if (top >= end) return {};
+  if (!kept_at(width, height)) return {{0, top, width, end - top}};
   std::vector<Area> areas;
-  int top = -1, bottom = -1, left = width, right = -1;  // the band being gathered
+  int first_row = -1, last_row = -1, left = width, right = -1;  // the band being gathered
   auto endband = [&] {
-    if (top >= 0) areas.push_back({left, top, right - left + 1, bottom - top + 1});
-    top = -1;
+    if (first_row >= 0)
+      areas.push_back({left, first_row, right - left + 1, last_row - first_row + 1});
+    first_row = -1;
     left = width;
     right = -1;
   };
   const auto rowbytes = static_cast<std::size_t>(width);
-  for (int y = 0; y < height; ++y) {
+  for (int y = top; y < end; ++y) {
     const std::uint8_t* now = picture + y * rowbytes;
     std::uint8_t* before = last_.data() + y * rowbytes;
     if (std::memcmp(now, before, rowbytes) == 0) continue;
     const int first = first_difference(now, before, width);
     const int last = last_difference(now, before, width);
     std::memcpy(before + first, now + first, static_cast<std::size_t>(last - first + 1));
-    if (top >= 0 && y - bottom > joinrows) endband();
-    if (top < 0) top = y;
-    bottom = y;
+    if (first_row >= 0 && y - last_row > joinrows) endband();
+    if (first_row < 0) first_row = y;
+    last_row = y;
     left = std::min(left, first);
     right = std::max(right, last);
   }

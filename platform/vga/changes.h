@@ -17,6 +17,17 @@ class Changes {
   // was given before, or a picture of another size. Keeps the picture for the next call.
   std::vector<Area> since(const std::uint8_t* picture, int width, int height);
 
+  // The same for rows `top` to `top + rows - 1` alone, keeping only those rows, so that a
+  // picture can be compared and sent a few rows at a time; all of those rows when the picture
+  // kept is not `width` x `height` (then nothing of it is kept: keep() comes first).
+  std::vector<Area> since(const std::uint8_t* picture, int width, int height, int top, int rows);
+
+  // Keeps all of `picture` as the one given last, as since() does, comparing nothing.
+  void keep(const std::uint8_t* picture, int width, int height);
+
+  // Whether the picture kept is `width` x `height`.
+  bool kept_at(int width, int height) const { return width == width_ && height == height_; }
+
  private:
   std::vector<std::uint8_t> last_;
   int width_ = 0, height_ = 0;

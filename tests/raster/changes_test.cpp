@@ -59,6 +59,30 @@ TEST(Changes, AnotherSizeIsAllNew) {
   EXPECT_EQ(changes.since(p.pixels.data(), height, width), (Areas{{0, 0, height, width}}));
 }
 
+// A few rows at a time: each call sees and keeps only its own rows, joins changes only
+// within them, and rows outside the picture count for nothing.
+TEST(Changes, ByRowsSeesAndKeepsOnlyThoseRows) {
+  vga::Changes changes;
+  Picture p;
+  EXPECT_FALSE(changes.kept_at(width, height));
+  EXPECT_EQ(changes.since(p.pixels.data(), width, height, 20, 10), (Areas{{0, 20, width, 10}}));
+  EXPECT_FALSE(changes.kept_at(width, height));  // nothing kept by a part before keep()
+  changes.keep(p.pixels.data(), width, height);
+  EXPECT_TRUE(changes.kept_at(width, height));
+  EXPECT_EQ(changes.since(p.pixels.data(), width, height), Areas{});
+
+  p.set(4, 18, 1).set(9, 21, 1).set(1, 50, 1);
+  EXPECT_EQ(changes.since(p.pixels.data(), width, height, 0, 20), (Areas{{4, 18, 1, 1}}));
+  EXPECT_EQ(changes.since(p.pixels.data(), width, height, 20, 20), (Areas{{9, 21, 1, 1}}));
+  EXPECT_EQ(changes.since(p.pixels.data(), width, height, 40, 100), (Areas{{1, 50, 1, 1}}));
+  EXPECT_EQ(changes.since(p.pixels.data(), width, height, 60, 5), Areas{});
+  EXPECT_EQ(changes.since(p.pixels.data(), width, height), Areas{});  // all of it was kept
+
+  p.set(4, 18, 3).set(1, 50, 3);
+  EXPECT_EQ(changes.since(p.pixels.data(), width, height, 0, 30), (Areas{{4, 18, 1, 1}}));
+  EXPECT_EQ(changes.since(p.pixels.data(), width, height), (Areas{{1, 50, 1, 1}}));  // not seen yet
+}
+
 // A row's changes found from both ends a word at a time: every first and last place in rows
 // of every width up to a few words, so that each place in a word and the bytes past the last
 // whole word show.

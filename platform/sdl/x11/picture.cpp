@@ -39,9 +39,9 @@ bool scaled_by_program(int scale) {
   return scale == 2 || scale == 3;
 }
 
-// A change scaled by the program goes to the server in bands of this many of the picture's
-// rows, each put as soon as it is drawn, so that the server copies one band while the
-// program draws the next (a whole frame's 4.9 MB at scale 2 came on the screen about a
+// A picture scaled by the program is compared and sent in bands of this many of its rows,
+// each put as soon as it is drawn, so that the server copies one band while the program
+// compares and draws the next (a whole frame's 4.9 MB at scale 2 came on the screen about a
 // fifth sooner than in one piece).
 constexpr int band_rows = 60;
 
@@ -259,8 +259,6 @@ void ServerPicture::show(const std::uint8_t* picture, int width, int height,
   place_ = place;
   output_width_ = output_width;
   output_height_ = output_height;
-  std::vector<vga::Area> parts = changes_.since(picture, width, height);
-  if (whole_) parts = {{0, 0, width, height}};
   const vga::Area shown = interactive::visible(place, width, height, output_width, output_height);
   const int scale = place.scale;
   if (scale > 1 && scale != transform_scale_) {
@@ -286,40 +284,56 @@ void ServerPicture::show(const std::uint8_t* picture, int width, int height,
     fill(0, p.y, p.x, p.height);
     fill(p.x + p.width, p.y, output_width - p.x - p.width, p.height);
   }
-  auto* pixels = reinterpret_cast<unsigned char*>(s.image->data);
+  // All of the picture goes when the window asks for it or the picture is a new one.
+  const bool all = whole_ || !changes_.kept_at(width, height);
+  if (all) changes_.keep(picture, width, height);
   bool sent = false;
-  for (const vga::Area& part : parts) {
-    const vga::Area cut = interactive::intersect(part, shown);
-    if (cut.width == 0 || cut.height == 0) continue;
-    const int x = place.x + cut.x * scale, y = place.y + cut.y * scale;
-    const auto w = static_cast<unsigned>(cut.width), h = static_cast<unsigned>(cut.height);
-    if (scaled_by_program(scale) && s.scaled_for(place.width, place.height)) {
-      XImage& out = *s.scaled;
-      for (int top = 0; top < cut.height; top += band_rows) {
-        const vga::Area band{cut.x, cut.y + top, cut.width, std::min(band_rows, cut.height - top)};
-        scaler_->draw(picture, width, band, scale,
+  if (scaled_by_program(scale) && s.scaled_for(place.width, place.height)) {
+    // A band of rows is compared, scaled and sent before the next is looked at, so that the
+    // server copies the first while the program compares and scales the rest: the whole
+    // picture's comparison no longer stands between the key and the first band.
+    XImage& out = *s.scaled;
+    for (int top = 0; top < height; top += band_rows) {
+      const int rows = std::min(band_rows, height - top);
+      const std::vector<vga::Area> parts = all ? std::vector<vga::Area>{{0, top, width, rows}}
+                                               : changes_.since(picture, width, height, top, rows);
+      for (const vga::Area& part : parts) {
+        const vga::Area cut = interactive::intersect(part, shown);
+        if (cut.width == 0 || cut.height == 0) continue;
+        scaler_->draw(picture, width, cut, scale,
                       reinterpret_cast<unsigned char*>(out.data) +
-                          band.y * scale * out.bytes_per_line + band.x * scale * 4,
+                          cut.y * scale * out.bytes_per_line + cut.x * scale * 4,
                       out.bytes_per_line);
-        XShmPutImage(s.display, s.window, s.gc, &out, band.x * scale, band.y * scale, x,
-                     y + top * scale, w * scale, static_cast<unsigned>(band.height * scale), False);
+        XShmPutImage(s.display, s.window, s.gc, &out, cut.x * scale, cut.y * scale,
+                     place.x + cut.x * scale, place.y + cut.y * scale,
+                     static_cast<unsigned>(cut.width * scale),
+                     static_cast<unsigned>(cut.height * scale), False);
         XFlush(s.display);
+        sent = true;
+      }
+    }
+  } else {
+    const std::vector<vga::Area> parts = all ? std::vector<vga::Area>{{0, 0, width, height}}
+                                             : changes_.since(picture, width, height);
+    auto* pixels = reinterpret_cast<unsigned char*>(s.image->data);
+    for (const vga::Area& part : parts) {
+      const vga::Area cut = interactive::intersect(part, shown);
+      if (cut.width == 0 || cut.height == 0) continue;
+      const int x = place.x + cut.x * scale, y = place.y + cut.y * scale;
+      const auto w = static_cast<unsigned>(cut.width), h = static_cast<unsigned>(cut.height);
+      scaler_->draw(picture, width, cut, 1, pixels + cut.y * s.image->bytes_per_line + cut.x * 4,
+                    s.image->bytes_per_line);
+      if (!s.shared) {
+        XShmPutImage(s.display, s.pixmap, s.gc, s.image, cut.x, cut.y, cut.x, cut.y, w, h, False);
+      }
+      if (scale == 1) {
+        XCopyArea(s.display, s.pixmap, s.window, s.gc, cut.x, cut.y, w, h, x, y);
+      } else {
+        XRenderComposite(s.display, PictOpSrc, s.source, None, s.target, cut.x * scale,
+                         cut.y * scale, 0, 0, x, y, w * scale, h * scale);
       }
       sent = true;
-      continue;
     }
-    scaler_->draw(picture, width, cut, 1, pixels + cut.y * s.image->bytes_per_line + cut.x * 4,
-                  s.image->bytes_per_line);
-    if (!s.shared) {
-      XShmPutImage(s.display, s.pixmap, s.gc, s.image, cut.x, cut.y, cut.x, cut.y, w, h, False);
-    }
-    if (scale == 1) {
-      XCopyArea(s.display, s.pixmap, s.window, s.gc, cut.x, cut.y, w, h, x, y);
-    } else {
-      XRenderComposite(s.display, PictOpSrc, s.source, None, s.target, cut.x * scale, cut.y * scale,
-                       0, 0, x, y, w * scale, h * scale);
-    }
-    sent = true;
   }
   // The shared image may be written again only once the server has read it; the damage is
   // on the screen before this answer comes.
