@@ -21,9 +21,13 @@ that put the last picture it caused (the browser can show it from then on), in t
 (whole frames), in the minimal page for its whole picture put again, in rounds of pages in
 turn. The `ratio` lines set each against the minimal page.
 
-Run by bench/run; builds build/web first with scripts/web.
+Run by bench/run; builds build/web first with scripts/web. With `--against FOLDER` (another
+build's site, such as a copy of build/web made before a change), that site is loaded in turn
+with the others too, for its first frame and its keys, and set against the minimal page the
+same way: an A/B comparison in one run.
 """
 
+import argparse
 import os
 import shutil
 import statistics
@@ -174,6 +178,12 @@ def describe(times, what="loads"):
 
 
 def main():
+    parser = argparse.ArgumentParser(description="The web edition's first frame and keys.")
+    parser.add_argument("--against", metavar="FOLDER",
+                        help="another build's site, measured in turn with this one")
+    against = parser.parse_args().against
+    if against and not os.path.isfile(os.path.join(against, "index.html")):
+        parser.error("%s holds no index.html" % against)
     root = os.path.join(here, "..")
     built = subprocess.run([os.path.join(root, "scripts", "web")], stdout=subprocess.DEVNULL,
                            stderr=subprocess.PIPE)
@@ -212,11 +222,15 @@ def main():
             out.write(waitingpage(COMPILED.replace("PROGRAM", program)))
         wasmsize = os.path.getsize(os.path.join(site, program + ".wasm"))
         with Site(site) as web, Site(floor) as bare, Site(minimal) as least, \
-                Site(second) as fetched, Site(compiled) as compiling, Browser() as browser:
+                Site(second) as fetched, Site(compiled) as compiling, \
+                Site(against or minimal) as other, Browser() as browser:
             # Load by load in turn, so that a change in the machine's load falls on all.
             program, floors, minimals, seconds, compiles, steps = [], [], [], [], [], {}
+            others = []
             for _ in range(LOADS):
                 program.append(load(browser, web.url, steps))
+                if against:
+                    others.append(load(browser, other.url))
                 floors.append(load(browser, bare.url))
                 minimals.append(load(browser, least.url))
                 seconds.append(load(browser, fetched.url))
@@ -225,12 +239,16 @@ def main():
             arrows = [keyboard.named("ArrowRight" if i % 2 == 0 else "ArrowLeft")
                       for i in range(KEYS)]
             colours = [keyboard.char("r" if i % 2 == 0 else "w") for i in range(KEYS)]
-            moves, frames, puts = [], [], []
+            moves, frames, puts, othermoves, otherframes = [], [], [], [], []
             for _ in range(ROUNDS):
                 warm = [keyboard.named("ArrowRight"), keyboard.named("ArrowLeft")]
                 times = keytimes(browser, web.url, warm + arrows + colours)[len(warm):]
                 moves += times[:KEYS]
                 frames += times[KEYS:]
+                if against:
+                    times = keytimes(browser, other.url, warm + arrows + colours)[len(warm):]
+                    othermoves += times[:KEYS]
+                    otherframes += times[KEYS:]
                 puts += keytimes(browser, least.url, warm + arrows)[len(warm):]
     finally:
         shutil.rmtree(floor, ignore_errors=True)
@@ -264,6 +282,16 @@ def main():
           % (statistics.median(moves) / statistics.median(puts)))
     print("ratio web-frame-to-canvas/minimal-page: %.3f"
           % (statistics.median(frames) / statistics.median(puts)))
+    if against:
+        print("the other build (%s): first frame %s; move %s; colour key %s"
+              % (against, describe(others), describe(othermoves, "keys"),
+                 describe(otherframes, "keys")))
+        print("ratio other-first-frame/minimal-page: %.3f"
+              % (statistics.median(others) / statistics.median(minimals)))
+        print("ratio other-move-to-canvas/minimal-page: %.3f"
+              % (statistics.median(othermoves) / statistics.median(puts)))
+        print("ratio other-frame-to-canvas/minimal-page: %.3f"
+              % (statistics.median(otherframes) / statistics.median(puts)))
 
 if __name__ == "__main__":
     main()
