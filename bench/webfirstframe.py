@@ -44,8 +44,8 @@ from webserver import Site  # noqa: E402
 import keyboard  # noqa: E402
 
 LOADS = 10
-ROUNDS = 3      # pages opened for the keys, of each kind
-KEYS = 15       # keys of each kind in each round
+ROUNDS = 4      # pages opened for the keys, of each kind
+KEYS = 30       # keys of each kind in each round
 
 MINIMAL_PAGE = """<!doctype html>
 <html><body style="margin:0;background:#000">
@@ -69,19 +69,31 @@ addEventListener('keydown', (e) => { e.preventDefault(); put(brellix.presented %
 # In every page before its own scripts: the time of each key's event, and the time when the
 # task that put a picture on the canvas has ended (a message posted from putImageData is
 # taken then): until that moment the browser cannot show the picture.
+# For where a key's time goes: when the page's first key handler ran, and when its last
+# putImageData began and ended.
 OBSERVER = """
 (() => {
-  window.timing = { keys: [], puts: [] };
-  addEventListener('keydown', (e) => timing.keys.push(e.timeStamp), true);
+  window.timing = { keys: [], handlers: [], puts: [], putstarts: [], putends: [] };
+  addEventListener('keydown', (e) => {
+    timing.keys.push(e.timeStamp);
+    timing.handlers.push(performance.now());
+  }, true);
   const channel = new MessageChannel();
   channel.port1.onmessage = () => timing.puts.push(performance.now());
   const put = CanvasRenderingContext2D.prototype.putImageData;
   CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+    timing.putstarts.push(performance.now());
     put.apply(this, args);
+    timing.putends.push(performance.now());
     channel.port2.postMessage(0);
   };
 })();
 """
+
+# The parts of a key's time, from the key's event: to the page's first handler (the
+# browser's), to the start of the last put (the page's own work: the program, or the
+# minimal page's fill), the put itself, and from its end to the end of its task.
+PARTS = ("to the handler", "the page's work", "putImageData", "the rest of the task")
 
 # The minimal page that puts its picture only once it has WAITS_FOR.
 MINIMAL_PUT = "put(170);\nbrellix.firstframe = performance.now();\n"
@@ -151,8 +163,9 @@ def load(browser, url, steps=None):
     return time
 
 
-def keytimes(browser, url, presses):
-    """Milliseconds from each key to the last picture put for it, in a new tab."""
+def keytimes(browser, url, presses, parts=None):
+    """Milliseconds from each key to the last picture put for it, in a new tab; with `parts`,
+    each key's parts (PARTS) are added to its lists."""
     page = browser.newpage(1280, 1024, 1)
     page.call("Page.enable")
     page.call("Page.addScriptToEvaluateOnNewDocument", source=OBSERVER)
@@ -165,9 +178,14 @@ def keytimes(browser, url, presses):
         page.key(press.event)
         page.waitfor("brellix.presented > %d" % before, 10, "the picture of a key")
         time.sleep(0.1)  # a person's pause; the last put of the key is in by now
-        key, puts = page.evaluate(
-            "[timing.keys[timing.keys.length - 1], timing.puts[timing.puts.length - 1]]")
-        times.append(puts - key)
+        key, handler, start, end, done = page.evaluate(
+            "[timing.keys.at(-1), timing.handlers.at(-1), timing.putstarts.at(-1), "
+            "timing.putends.at(-1), timing.puts.at(-1)]")
+        times.append(done - key)
+        if parts is not None:
+            for part, value in zip(PARTS, (handler - key, start - handler, end - start,
+                                           done - end)):
+                parts.setdefault(part, []).append(value)
     page.close()
     return times
 
@@ -240,16 +258,19 @@ def main():
                       for i in range(KEYS)]
             colours = [keyboard.char("r" if i % 2 == 0 else "w") for i in range(KEYS)]
             moves, frames, puts, othermoves, otherframes = [], [], [], [], []
+            webparts, otherparts, leastparts = {}, {}, {}
             for _ in range(ROUNDS):
                 warm = [keyboard.named("ArrowRight"), keyboard.named("ArrowLeft")]
-                times = keytimes(browser, web.url, warm + arrows + colours)[len(warm):]
+                times = keytimes(browser, web.url, warm + arrows + colours, webparts)
+                times = times[len(warm):]
                 moves += times[:KEYS]
                 frames += times[KEYS:]
                 if against:
-                    times = keytimes(browser, other.url, warm + arrows + colours)[len(warm):]
+                    times = keytimes(browser, other.url, warm + arrows + colours, otherparts)
+                    times = times[len(warm):]
                     othermoves += times[:KEYS]
                     otherframes += times[KEYS:]
-                puts += keytimes(browser, least.url, warm + arrows)[len(warm):]
+                puts += keytimes(browser, least.url, warm + arrows, leastparts)[len(warm):]
     finally:
         shutil.rmtree(floor, ignore_errors=True)
         shutil.rmtree(minimal, ignore_errors=True)
@@ -282,6 +303,13 @@ def main():
           % (statistics.median(moves) / statistics.median(puts)))
     print("ratio web-frame-to-canvas/minimal-page: %.3f"
           % (statistics.median(frames) / statistics.median(puts)))
+    # Means: the page's clock moves in jittered steps of 0.1 ms, too coarse for medians of
+    # parts this small. The warming keys count too.
+    for name, parts in (("web edition", webparts), ("other build", otherparts),
+                        ("minimal page", leastparts)):
+        if parts:
+            print("  where a key's time goes, %s, means: %s" % (name, ", ".join(
+                "%s %.3f ms" % (part, statistics.mean(parts[part])) for part in PARTS)))
     if against:
         print("the other build (%s): first frame %s; move %s; colour key %s"
               % (against, describe(others), describe(othermoves, "keys"),
