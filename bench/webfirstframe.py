@@ -21,9 +21,13 @@ that put the last picture it caused (the browser can show it from then on), in t
 (whole frames), in the minimal page for its whole picture put again, in rounds of pages in
 turn. The `ratio` lines set each against the minimal page.
 
-Run by bench/run; builds build/web first with scripts/web.
+Run by bench/run; builds build/web first with scripts/web. With `--against FOLDER` (another
+build's site, such as a copy of build/web made before a change), that site is loaded in turn
+with the others too, for its first frame and its keys, and set against the minimal page the
+same way: an A/B comparison in one run.
 """
 
+import argparse
 import os
 import shutil
 import statistics
@@ -40,8 +44,8 @@ from webserver import Site  # noqa: E402
 import keyboard  # noqa: E402
 
 LOADS = 10
-ROUNDS = 3      # pages opened for the keys, of each kind
-KEYS = 15       # keys of each kind in each round
+ROUNDS = 4      # pages opened for the keys, of each kind
+KEYS = 30       # keys of each kind in each round
 
 MINIMAL_PAGE = """<!doctype html>
 <html><body style="margin:0;background:#000">
@@ -65,19 +69,31 @@ addEventListener('keydown', (e) => { e.preventDefault(); put(brellix.presented %
 # In every page before its own scripts: the time of each key's event, and the time when the
 # task that put a picture on the canvas has ended (a message posted from putImageData is
 # taken then): until that moment the browser cannot show the picture.
+# For where a key's time goes: when the page's first key handler ran, and when its last
+# putImageData began and ended.
 OBSERVER = """
 (() => {
-  window.timing = { keys: [], puts: [] };
-  addEventListener('keydown', (e) => timing.keys.push(e.timeStamp), true);
+  window.timing = { keys: [], handlers: [], puts: [], putstarts: [], putends: [] };
+  addEventListener('keydown', (e) => {
+    timing.keys.push(e.timeStamp);
+    timing.handlers.push(performance.now());
+  }, true);
   const channel = new MessageChannel();
   channel.port1.onmessage = () => timing.puts.push(performance.now());
   const put = CanvasRenderingContext2D.prototype.putImageData;
   CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+    timing.putstarts.push(performance.now());
     put.apply(this, args);
+    timing.putends.push(performance.now());
     channel.port2.postMessage(0);
   };
 })();
 """
+
+# The parts of a key's time, from the key's event: to the page's first handler (the
+# browser's), to the start of the last put (the page's own work: the program, or the
+# minimal page's fill), the put itself, and from its end to the end of its task.
+PARTS = ("to the handler", "the page's work", "putImageData", "the rest of the task")
 
 # The minimal page that puts its picture only once it has WAITS_FOR.
 MINIMAL_PUT = "put(170);\nbrellix.firstframe = performance.now();\n"
@@ -147,8 +163,9 @@ def load(browser, url, steps=None):
     return time
 
 
-def keytimes(browser, url, presses):
-    """Milliseconds from each key to the last picture put for it, in a new tab."""
+def keytimes(browser, url, presses, parts=None):
+    """Milliseconds from each key to the last picture put for it, in a new tab; with `parts`,
+    each key's parts (PARTS) are added to its lists."""
     page = browser.newpage(1280, 1024, 1)
     page.call("Page.enable")
     page.call("Page.addScriptToEvaluateOnNewDocument", source=OBSERVER)
@@ -161,9 +178,14 @@ def keytimes(browser, url, presses):
         page.key(press.event)
         page.waitfor("brellix.presented > %d" % before, 10, "the picture of a key")
         time.sleep(0.1)  # a person's pause; the last put of the key is in by now
-        key, puts = page.evaluate(
-            "[timing.keys[timing.keys.length - 1], timing.puts[timing.puts.length - 1]]")
-        times.append(puts - key)
+        key, handler, start, end, done = page.evaluate(
+            "[timing.keys.at(-1), timing.handlers.at(-1), timing.putstarts.at(-1), "
+            "timing.putends.at(-1), timing.puts.at(-1)]")
+        times.append(done - key)
+        if parts is not None:
+            for part, value in zip(PARTS, (handler - key, start - handler, end - start,
+                                           done - end)):
+                parts.setdefault(part, []).append(value)
     page.close()
     return times
 
@@ -174,6 +196,12 @@ def describe(times, what="loads"):
 
 
 def main():
+    parser = argparse.ArgumentParser(description="The web edition's first frame and keys.")
+    parser.add_argument("--against", metavar="FOLDER",
+                        help="another build's site, measured in turn with this one")
+    against = parser.parse_args().against
+    if against and not os.path.isfile(os.path.join(against, "index.html")):
+        parser.error("%s holds no index.html" % against)
     root = os.path.join(here, "..")
     built = subprocess.run([os.path.join(root, "scripts", "web")], stdout=subprocess.DEVNULL,
                            stderr=subprocess.PIPE)
@@ -212,11 +240,15 @@ def main():
             out.write(waitingpage(COMPILED.replace("PROGRAM", program)))
         wasmsize = os.path.getsize(os.path.join(site, program + ".wasm"))
         with Site(site) as web, Site(floor) as bare, Site(minimal) as least, \
-                Site(second) as fetched, Site(compiled) as compiling, Browser() as browser:
+                Site(second) as fetched, Site(compiled) as compiling, \
+                Site(against or minimal) as other, Browser() as browser:
             # Load by load in turn, so that a change in the machine's load falls on all.
             program, floors, minimals, seconds, compiles, steps = [], [], [], [], [], {}
+            others = []
             for _ in range(LOADS):
                 program.append(load(browser, web.url, steps))
+                if against:
+                    others.append(load(browser, other.url))
                 floors.append(load(browser, bare.url))
                 minimals.append(load(browser, least.url))
                 seconds.append(load(browser, fetched.url))
@@ -225,13 +257,20 @@ def main():
             arrows = [keyboard.named("ArrowRight" if i % 2 == 0 else "ArrowLeft")
                       for i in range(KEYS)]
             colours = [keyboard.char("r" if i % 2 == 0 else "w") for i in range(KEYS)]
-            moves, frames, puts = [], [], []
+            moves, frames, puts, othermoves, otherframes = [], [], [], [], []
+            webparts, otherparts, leastparts = {}, {}, {}
             for _ in range(ROUNDS):
                 warm = [keyboard.named("ArrowRight"), keyboard.named("ArrowLeft")]
-                times = keytimes(browser, web.url, warm + arrows + colours)[len(warm):]
+                times = keytimes(browser, web.url, warm + arrows + colours, webparts)
+                times = times[len(warm):]
                 moves += times[:KEYS]
                 frames += times[KEYS:]
-                puts += keytimes(browser, least.url, warm + arrows)[len(warm):]
+                if against:
+                    times = keytimes(browser, other.url, warm + arrows + colours, otherparts)
+                    times = times[len(warm):]
+                    othermoves += times[:KEYS]
+                    otherframes += times[KEYS:]
+                puts += keytimes(browser, least.url, warm + arrows, leastparts)[len(warm):]
     finally:
         shutil.rmtree(floor, ignore_errors=True)
         shutil.rmtree(minimal, ignore_errors=True)
@@ -264,6 +303,23 @@ def main():
           % (statistics.median(moves) / statistics.median(puts)))
     print("ratio web-frame-to-canvas/minimal-page: %.3f"
           % (statistics.median(frames) / statistics.median(puts)))
+    # Means: the page's clock moves in jittered steps of 0.1 ms, too coarse for medians of
+    # parts this small. The warming keys count too.
+    for name, parts in (("web edition", webparts), ("other build", otherparts),
+                        ("minimal page", leastparts)):
+        if parts:
+            print("  where a key's time goes, %s, means: %s" % (name, ", ".join(
+                "%s %.3f ms" % (part, statistics.mean(parts[part])) for part in PARTS)))
+    if against:
+        print("the other build (%s): first frame %s; move %s; colour key %s"
+              % (against, describe(others), describe(othermoves, "keys"),
+                 describe(otherframes, "keys")))
+        print("ratio other-first-frame/minimal-page: %.3f"
+              % (statistics.median(others) / statistics.median(minimals)))
+        print("ratio other-move-to-canvas/minimal-page: %.3f"
+              % (statistics.median(othermoves) / statistics.median(puts)))
+        print("ratio other-frame-to-canvas/minimal-page: %.3f"
+              % (statistics.median(otherframes) / statistics.median(puts)))
 
 if __name__ == "__main__":
     main()
