@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <cstring>
 
-#include "platform/vga/scaler_wasm.h"
 #include "platform/vga/scaler_x86.h"
 
 namespace vga {
@@ -28,17 +27,14 @@ bool Scaler::available(Way way) {
       return x86::has_ssse3();
     case Way::avx2:
       return x86::has_avx2();
-    case Way::simd128:
-      return wasm::has_simd128();
   }
   return false;
 }
 
 Scaler::Way Scaler::fastest() {
-  static const Way way = available(Way::avx2)      ? Way::avx2
-                         : available(Way::ssse3)   ? Way::ssse3
-                         : available(Way::simd128) ? Way::simd128
-                                                   : Way::plain;
+  static const Way way = available(Way::avx2)    ? Way::avx2
+                         : available(Way::ssse3) ? Way::ssse3
+                                                 : Way::plain;
   return way;
 }
 
@@ -88,8 +84,7 @@ void Scaler::draw(const std::uint8_t* picture, int width, const Area& part, int 
     int done = 0;
     if (way == Way::avx2)
       done = x86::widen_avx2(tables_, colours, part.width, scale, out, pitchbytes, streamed);
-    if (way == Way::simd128) done = wasm::widen_simd128(tables_, colours, part.width, scale, out);
-    if (way == Way::ssse3 || way == Way::avx2)
+    if (way != Way::plain)
       done += x86::widen_ssse3(tables_, colours + done, part.width - done, scale,
                                out + std::ptrdiff_t{done} * scale * 4, pitchbytes, streamed);
     if (done == part.width) continue;

@@ -19,9 +19,8 @@ class Scaler {
  public:
   // The ways of drawing: the plain one works on every processor, the vector ones where the
   // processor has their instructions (looked up when the program runs: the bootable image
-  // runs on any x86-64; simd128, WebAssembly's, in a build for its vectors). Every way
-  // gives the same pixels.
-  enum class Way { plain, ssse3, avx2, simd128 };
+  // runs on any x86-64). Every way gives the same pixels.
+  enum class Way { plain, ssse3, avx2 };
 
   // Whether this processor (and this build) can draw `way`.
   static bool available(Way way);
