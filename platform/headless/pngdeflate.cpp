@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <limits>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -141,15 +140,9 @@ struct Match {
 // taken.
 class Matcher {
  public:
-  // `base`: what this picture's place numbers start past (see Deflater).
   Matcher(const std::uint8_t* data, std::size_t size, std::size_t row, std::uint32_t* head,
-          std::uint32_t* chain, std::uint32_t base)
-      : data_(data),
-        size_(size),
-        near_{row, 1, 2 * row, 4 * row},
-        head_(head),
-        chain_(chain),
-        base_(base) {}
+          std::uint32_t* chain)
+      : data_(data), size_(size), near_{row, 1, 2 * row, 4 * row}, head_(head), chain_(chain) {}
 
   Match at(std::size_t at) {
     const std::size_t most = std::min(longest, size_ - at);
@@ -164,11 +157,11 @@ class Matcher {
     }
     if (at + hashed > size_) return best;
     std::uint32_t& head = head_[hashof(data_ + at)];
-    std::uint32_t candidate = head;  // the base + place + 1; the base or less for none
+    std::uint32_t candidate = head;  // place + 1; 0 for none
     chain_[at % window] = candidate;
-    head = entry(at);
-    for (int tries = 0; candidate > base_ && tries < chain; ++tries) {
-      const std::size_t place = candidate - base_ - 1;
+    head = static_cast<std::uint32_t>(at + 1);
+    for (int tries = 0; candidate != 0 && tries < chain; ++tries) {
+      const std::size_t place = candidate - 1;
       if (place >= at || at - place > window) break;
       candidate = chain_[place % window];
       if (!longer(at, place, best.length, most)) continue;
@@ -187,7 +180,7 @@ class Matcher {
     for (std::size_t at = from; at < to && at + hashed <= size_; ++at) {
       std::uint32_t& head = head_[hashof(data_ + at)];
       chain_[at % window] = head;
-      head = entry(at);
+      head = static_cast<std::uint32_t>(at + 1);
     }
   }
 
@@ -199,8 +192,6 @@ class Matcher {
   static constexpr std::size_t short_match = 16;
 
  private:
-  std::uint32_t entry(std::size_t at) const { return base_ + static_cast<std::uint32_t>(at) + 1; }
-
   // Whether a match from `place` can be longer than `length`: its byte just past that length
   // must agree, which turns most places away before they are compared whole.
   bool longer(std::size_t at, std::size_t place, std::size_t length, std::size_t most) const {
@@ -213,7 +204,6 @@ class Matcher {
   std::array<std::size_t, 4> near_;
   std::uint32_t* head_;
   std::uint32_t* chain_;
-  std::uint32_t base_;
 };
 
 struct Counts {
@@ -504,18 +494,13 @@ std::uint8_t* write_block(std::uint8_t* bytes, const std::uint32_t* symbols, std
 
 void Deflater::zlib_stream(const std::uint8_t* data, std::size_t size, std::size_t row,
                            std::vector<std::uint8_t>& out) {
-  if (head_.empty() ||
-      std::uint64_t{base_} + size + 1 > std::numeric_limits<std::uint32_t>::max()) {
-    head_.assign(std::size_t{1} << hashbits, 0);
-    base_ = 0;
-  }
+  head_.assign(std::size_t{1} << hashbits, 0);
   chain_.resize(window);  // read only where written
   if (symbols_.size() < size + 1) symbols_.resize(size + 1);
   std::uint32_t* symbols = symbols_.data();
   Counts counts;
-  Matcher matcher(data, size, row, head_.data(), chain_.data(), base_);
+  Matcher matcher(data, size, row, head_.data(), chain_.data());
   const std::size_t count = matches(data, size, matcher, symbols, counts);
-  base_ += static_cast<std::uint32_t>(size) + 1;
 
   const std::size_t start = out.size();
   // The symbols, the end of the block, the last store and the checksum.

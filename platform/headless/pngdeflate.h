@@ -12,10 +12,7 @@
 namespace headless {
 
 // A compressor that keeps its working memory from one picture to the next: a screen after
-// another then costs no new pages (taking them afresh cost more than the matching). Nor are
-// its hash heads cleared for each: a picture's places are numbered past the last one's (from
-// `base_` on), so that what earlier pictures left reads as no place; only when the numbers
-// would run out are the heads cleared and the numbering begun again.
+// another then costs no new pages (taking them afresh cost more than the matching).
 class Deflater {
  public:
   // Appends to `out` a zlib stream (RFC 1950 around RFC 1951) that inflates to the `size`
@@ -25,7 +22,6 @@ class Deflater {
 
  private:
   std::vector<std::uint32_t> head_, chain_, symbols_;
-  std::uint32_t base_ = 0;
 };
 
 // The same, once.

@@ -83,39 +83,6 @@ TEST(PngDeflate, EveryStreamInflatesToItsInput) {
   }
 }
 
-// A compressor kept from one picture to the next (as replay keeps one) makes the very stream a
-// fresh one makes, whatever came before: also once so many bytes have gone through it that
-// the numbers of its places run out and begin again.
-TEST(PngDeflate, AKeptCompressorMakesWhatAFreshOneMakes) {
-  std::printf("seed %u (BRELLIX_TEST_SEED)\n", seed());
-  const std::vector<Input> all = inputs();
-  headless::Deflater kept;
-  std::vector<std::uint8_t> out;
-  const auto each_as_fresh = [&] {
-    for (const Input& input : all) {
-      SCOPED_TRACE(input.name);
-      out.clear();
-      kept.zlib_stream(input.bytes.data(), input.bytes.size(), input.row, out);
-      EXPECT_EQ(out, headless::zlib_stream(input.bytes.data(), input.bytes.size(), input.row));
-    }
-  };
-  each_as_fresh();
-  each_as_fresh();
-  // Rows of a grid, 8 MB a picture, until more than 2^32 bytes have gone through.
-  std::vector<std::uint8_t> grid(8u << 20);
-  for (std::size_t i = 0; i < grid.size(); ++i)
-    grid[i] = i % 321 == 0 ? 0 : (i / 321) % 10 == 0 ? 0x77 : i % 5 == 1 ? 0x70 : 0;
-  const std::vector<std::uint8_t> fresh = headless::zlib_stream(grid.data(), grid.size(), 321);
-  EXPECT_EQ(inflated(fresh, grid.size()), grid);
-  for (std::uint64_t through = 0; through <= (std::uint64_t{1} << 32) + grid.size();
-       through += grid.size()) {
-    out.clear();
-    kept.zlib_stream(grid.data(), grid.size(), 321, out);
-    ASSERT_EQ(out, fresh) << "after " << through << " bytes";
-  }
-  each_as_fresh();
-}
-
 // The scanlines of a picture as a PNG holds them: a filter byte of 0, two pixels a byte.
 std::vector<std::uint8_t> scanlines(const std::uint8_t* pixels, int width, int height) {
   std::vector<std::uint8_t> lines;
