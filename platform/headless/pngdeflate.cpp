@@ -91,9 +91,7 @@ inline std::size_t common(const std::uint8_t* a, const std::uint8_t* b, std::siz
   return n;
 }
 
-// 128 kB of heads: fewer places that share a head but not their bytes to turn away; a larger
-// table found no longer matches, and a smaller one was slower.
-constexpr int hashbits = 15;
+constexpr int hashbits = 13;  // 32 kB of heads: a larger table found no longer matches here
 
 // Places are chained by their next eight bytes. A shorter key chains every place of the
 // grid's period together, so the chain is spent on places that match only a few bytes; a
