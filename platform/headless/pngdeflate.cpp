@@ -129,17 +129,18 @@ struct Match {
   std::size_t length = 0, distance = 0;
 };
 
-// The longest match at a place: with the row above, the byte before or the row above that,
-// and when none of those goes far, with the latest few places whose next eight bytes hashed
-// the same (newest first). The chain holds the window's places by their position modulo
-// its size: small enough to stay in the cache. An entry a newer place has taken over only
-// leads to places that are compared like any other, and only places before this one
-// within the window are taken.
+// The longest match at a place: with the row above, the byte before, the row above that or
+// the fourth row up (a grid of step 4 repeats its line rows no nearer), and when none of
+// those goes far, with the latest few places whose next eight bytes hashed the same (newest
+// first). The chain holds the window's places by their position modulo its size: small
+// enough to stay in the cache. An entry a newer place has taken over only leads to places
+// that are compared like any other, and only places before this one within the window are
+// taken.
 class Matcher {
  public:
   Matcher(const std::uint8_t* data, std::size_t size, std::size_t row, std::uint32_t* head,
           std::uint32_t* chain)
-      : data_(data), size_(size), near_{row, 1, 2 * row}, head_(head), chain_(chain) {}
+      : data_(data), size_(size), near_{row, 1, 2 * row, 4 * row}, head_(head), chain_(chain) {}
 
   Match at(std::size_t at) {
     const std::size_t most = std::min(longest, size_ - at);
@@ -198,7 +199,7 @@ class Matcher {
   static constexpr int chain = 8;
   const std::uint8_t* data_;
   std::size_t size_;
-  std::array<std::size_t, 3> near_;
+  std::array<std::size_t, 4> near_;
   std::uint32_t* head_;
   std::uint32_t* chain_;
 };

@@ -1,5 +1,5 @@
 // The compressed data of a PNG file: a zlib stream made for the pictures this program
-// writes. Their rows mostly repeat the row above (or the one above that) or run in one
+// writes. Their rows mostly repeat a row just above (one, two or four up) or run in one
 // colour, so matches are looked for there first, and only where those are short by a small
 // hash of the next bytes; the whole picture is one block whose Huffman codes are fitted to
 // its symbols.

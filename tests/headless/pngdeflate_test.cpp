@@ -96,11 +96,13 @@ std::vector<std::uint8_t> scanlines(const std::uint8_t* pixels, int width, int h
 }
 
 TEST(PngDeflate, ReplaysScreensStayWithinATenthOfZlibsLevel6) {
-  // The start, every grid step, a colour, both overlays moved, the flipped bar, the text page.
+  // The start, the finer steps and back up to 4 in the start colour, then from the reset every
+  // grid step, a colour, both overlays moved, the flipped bar, the text page.
   headless::Backend backend(
-      {.keys = headless::keyscript("Right KP2 + + + + R - - - - - - - - - f T x").keys});
+      {.keys =
+           headless::keyscript("+ + + + - - * Right KP2 + + + + R - - - - - - - - - f T x").keys});
   headless::run(backend, brellix);
-  ASSERT_GE(backend.screens().size(), 18u);
+  ASSERT_GE(backend.screens().size(), 25u);
   auto picture = std::make_unique<vga::TextPicture>();
   for (const headless::Shot& shot : backend.screens()) {
     SCOPED_TRACE("screen " + std::to_string(shot.number));
