@@ -190,6 +190,11 @@ def keytimes(browser, url, presses, parts=None):
     return times
 
 
+def printratio(name, part, whole):
+    """A ratio line as bench/run reads them: the medians of two lists of times."""
+    print("ratio %s: %.3f" % (name, statistics.median(part) / statistics.median(whole)))
+
+
 def describe(times, what="loads"):
     return "median %.2f ms (%.2f to %.2f, %d %s)" % (
         statistics.median(times), min(times), max(times), len(times), what)
@@ -287,22 +292,16 @@ def main():
           "instantiated: %s" % (wasmsize, describe(compiles)))
     print("  the web edition's steps, medians from the start: %s" % ", ".join(
         "%s %.1f ms" % (step, statistics.median(steps[step])) for step in STEPS))
-    print("ratio web-floor/minimal-page: %.3f"
-          % (statistics.median(floors) / statistics.median(minimals)))
-    print("ratio web-second-file/minimal-page: %.3f"
-          % (statistics.median(seconds) / statistics.median(minimals)))
-    print("ratio web-compiled/minimal-page: %.3f"
-          % (statistics.median(compiles) / statistics.median(minimals)))
-    print("ratio web-first-frame/minimal-page: %.3f"
-          % (statistics.median(program) / statistics.median(minimals)))
+    printratio("web-floor/minimal-page", floors, minimals)
+    printratio("web-second-file/minimal-page", seconds, minimals)
+    printratio("web-compiled/minimal-page", compiles, minimals)
+    printratio("web-first-frame/minimal-page", program, minimals)
     print("web key to canvas (headless Chromium, %d rounds of %d keys each): move %s; colour "
           "key %s; the minimal page's whole picture %s"
           % (ROUNDS, KEYS, describe(moves, "keys"), describe(frames, "keys"),
              describe(puts, "keys")))
-    print("ratio web-move-to-canvas/minimal-page: %.3f"
-          % (statistics.median(moves) / statistics.median(puts)))
-    print("ratio web-frame-to-canvas/minimal-page: %.3f"
-          % (statistics.median(frames) / statistics.median(puts)))
+    printratio("web-move-to-canvas/minimal-page", moves, puts)
+    printratio("web-frame-to-canvas/minimal-page", frames, puts)
     # Means: the page's clock moves in jittered steps of 0.1 ms, too coarse for medians of
     # parts this small. The warming keys count too.
     for name, parts in (("web edition", webparts), ("other build", otherparts),
@@ -314,12 +313,9 @@ def main():
         print("the other build (%s): first frame %s; move %s; colour key %s"
               % (against, describe(others), describe(othermoves, "keys"),
                  describe(otherframes, "keys")))
-        print("ratio other-first-frame/minimal-page: %.3f"
-              % (statistics.median(others) / statistics.median(minimals)))
-        print("ratio other-move-to-canvas/minimal-page: %.3f"
-              % (statistics.median(othermoves) / statistics.median(puts)))
-        print("ratio other-frame-to-canvas/minimal-page: %.3f"
-              % (statistics.median(otherframes) / statistics.median(puts)))
+        printratio("other-first-frame/minimal-page", others, minimals)
+        printratio("other-move-to-canvas/minimal-page", othermoves, puts)
+        printratio("other-frame-to-canvas/minimal-page", otherframes, puts)
 
 if __name__ == "__main__":
     main()
