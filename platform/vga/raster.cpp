@@ -102,13 +102,18 @@ RASTER_INLINE void span(std::uint8_t* row, std::size_t width, std::uint8_t colou
   }
 }
 
+// Eight pixels with `colour`'s bytes where `mask` has 0xFF bytes, as they were elsewhere.
+constexpr std::uint64_t masked(std::uint64_t pixels, std::uint64_t mask, std::uint64_t colour) {
+  return (pixels & ~mask) | (colour & mask);
+}
+
 // The colour blended into eight pixels where `mask` has 0xFF bytes.
 RASTER_INLINE void blend_word(std::uint8_t* at, const std::uint8_t* mask_bytes,
                               std::uint64_t colour) {
   std::uint64_t mask, pixels;
   std::memcpy(&mask, mask_bytes, sizeof mask);
   std::memcpy(&pixels, at, sizeof pixels);
-  pixels = (pixels & ~mask) | (colour & mask);
+  pixels = masked(pixels, mask, colour);
   std::memcpy(at, &pixels, sizeof pixels);
 }
 
@@ -134,7 +139,7 @@ void blend_columns(std::uint8_t* row, const HeldLines& held) {
   std::memcpy(&mask, lit + width - word, sizeof mask);
   std::memcpy(&pixels, tail, sizeof pixels);
   for (std::size_t x = 0; x + word < width; x += word) blend_word(row + x, lit + x, colour);
-  pixels = (pixels & ~mask) | (colour & mask);
+  pixels = masked(pixels, mask, colour);
   std::memcpy(tail, &pixels, sizeof pixels);
 }
 
@@ -149,7 +154,7 @@ void columns_over_background(std::uint8_t* row, const HeldLines& held) {
   for (std::size_t x = 0; x < screenwidth; x += word) {
     std::uint64_t mask;
     std::memcpy(&mask, &held.columns[x], sizeof mask);
-    const std::uint64_t pixels = (blank & ~mask) | (colour & mask);
+    const std::uint64_t pixels = masked(blank, mask, colour);
     std::memcpy(row + x, &pixels, sizeof pixels);
   }
 }
@@ -843,7 +848,7 @@ void whole_cell(std::uint8_t* at, const std::array<std::uint8_t, 8>& rows, std::
     const std::uint64_t mask = spread[rows[row]];
     std::uint64_t pixels;
     std::memcpy(&pixels, at, sizeof pixels);
-    pixels = (pixels & ~mask) | (colour & mask);
+    pixels = masked(pixels, mask, colour);
     std::memcpy(at, &pixels, sizeof pixels);
   }
 }
@@ -924,7 +929,7 @@ void Raster::glyph(int x, int y, const std::array<std::uint8_t, 8>& rows, int c)
     std::array<std::uint8_t, 8> word{};
     std::memcpy(word.data() + offset, at, count);
     auto pixels = bitcast<std::uint64_t>(word);
-    pixels = (pixels & ~mask) | (colour & mask);
+    pixels = masked(pixels, mask, colour);
     word = bitcast<std::array<std::uint8_t, 8>>(pixels);
     std::memcpy(at, word.data() + offset, count);
   }

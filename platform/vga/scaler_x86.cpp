@@ -93,7 +93,6 @@ template <bool streamed>
 __attribute__((target("avx2"))) int avx2_blocks(const Scaler::ByteTables& tables,
                                                 const std::uint8_t* colours, int count, int scale,
                                                 unsigned char* out, int pitchbytes) {
-  // AVX2BODY
   std::uint8_t masks[largest_scale][16];
   repeats(scale, masks);
   __m256i t[4];
